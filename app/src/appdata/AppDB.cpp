@@ -1,0 +1,230 @@
+#include "appdata/AppDB.h"
+
+#include "appdata/AppSettings.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcDb, "vembrik.db")
+
+namespace {
+
+// Review times are whole milliseconds; bind them as integers.
+QVariant timeValue(double ms)
+{
+    return QVariant::fromValue<qint64>(qint64(std::llround(ms)));
+}
+
+} // namespace
+
+AppDB::AppDB(const QString &path)
+    : _path(path.isEmpty() ? QDir(AppSettings::storageRoot()).filePath(DB_NAME) : path)
+    , _connectionName(QStringLiteral("vembrik-") + QUuid::createUuid().toString(QUuid::Id128))
+{
+    QDir().mkpath(QFileInfo(_path).absolutePath());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), _connectionName);
+    db.setDatabaseName(_path);
+    if (!db.open()) {
+        qCWarning(lcDb).noquote() << "cannot open the study database" << _path
+                                  << db.lastError().text();
+        return;
+    }
+    // WAL with full sync: a committed write is on disk before the call returns,
+    // so it survives an app crash and a power cut; one sync a commit.
+    run(QStringLiteral("PRAGMA journal_mode=WAL"), {});
+    run(QStringLiteral("PRAGMA synchronous=FULL"), {});
+    createTables();
+}
+
+AppDB::~AppDB()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(_connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(_connectionName);
+}
+
+bool AppDB::isOpen() const
+{
+    return QSqlDatabase::database(_connectionName, false).isOpen();
+}
+
+void AppDB::createTables()
+{
+    Rows rows;
+    run(QStringLiteral("CREATE TABLE IF NOT EXISTS month_table "
+                       "(id INTEGER PRIMARY KEY AUTOINCREMENT, month INTEGER)"),
+        {});
+    if (run(QStringLiteral("SELECT * FROM month_table"), {}, &rows) && !rows)
+        run(QStringLiteral("INSERT INTO month_table (month) VALUES (?)"), {0});
+
+    run(QStringLiteral("CREATE TABLE IF NOT EXISTS progress_table "
+                       "(id INTEGER PRIMARY KEY AUTOINCREMENT, month INTEGER, day INTEGER, "
+                       "progress INTEGER, repeat INTEGER, pushtime NUMERIC)"),
+        {});
+    rows.reset();
+    if (run(QStringLiteral("SELECT * FROM progress_table"), {}, &rows) && !rows)
+        run(QStringLiteral("INSERT INTO progress_table (month, day, progress, repeat, pushtime) "
+                           "VALUES (?, ?, 0, 0, 0)"),
+            {0, 0});
+
+    run(QStringLiteral("CREATE TABLE IF NOT EXISTS quiz_table "
+                       "(id INTEGER PRIMARY KEY AUTOINCREMENT, month INTEGER, sequence INTEGER, "
+                       "score INTEGER)"),
+        {});
+    run(QStringLiteral("CREATE TABLE IF NOT EXISTS favor_word_table "
+                       "(id INTEGER PRIMARY KEY AUTOINCREMENT, idxWord INTEGER UNIQUE)"),
+        {});
+}
+
+bool AppDB::knownTable(const QString &table)
+{
+    return table == MONTH_TABLE || table == PROGRESS_TABLE || table == QUIZ_TABLE ||
+           table == FAVOR_WORD_TABLE;
+}
+
+bool AppDB::run(const QString &sql, const QVariantList &values, Rows *rows, int *changed)
+{
+    QSqlDatabase db = QSqlDatabase::database(_connectionName, false);
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    if (!query.prepare(sql)) {
+        qCWarning(lcDb).noquote() << "statement refused:" << sql << query.lastError().text();
+        return false;
+    }
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    if (!query.exec()) {
+        qCWarning(lcDb).noquote() << "statement failed:" << sql << query.lastError().text();
+        return false;
+    }
+    if (changed)
+        *changed = query.numRowsAffected();
+    if (rows) {
+        QList<QVariantMap> list;
+        while (query.next()) {
+            const QSqlRecord record = query.record();
+            QVariantMap row;
+            for (int i = 0; i < record.count(); ++i)
+                row.insert(record.fieldName(i), record.value(i));
+            list.append(row);
+        }
+        if (list.isEmpty())
+            rows->reset();
+        else
+            *rows = list;
+    }
+    return true;
+}
+
+void AppDB::selectDataAtMonth(const QString &table, int idxMonth, const Callback &onComplete)
+{
+    if (!knownTable(table))
+        return;
+    Rows rows;
+    if (run(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE month=?"),
+            {idxMonth}, &rows) &&
+        onComplete)
+        onComplete(rows);
+}
+
+void AppDB::selectDataAtDay(const QString &table, int month, int day, const Callback &onComplete)
+{
+    if (!knownTable(table))
+        return;
+    Rows rows;
+    if (run(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE month=? AND day=?"),
+            {month, day}, &rows) &&
+        onComplete)
+        onComplete(rows);
+}
+
+void AppDB::selectAllData(const QString &table, const Callback &onComplete, const QString &option)
+{
+    // Only the app's own tables and option texts reach a statement.
+    if (!knownTable(table) ||
+        !(option.isEmpty() || option == OPTION_REVIEW_DUE || option == OPTION_REVIEW_BOOKED)) {
+        qCWarning(lcDb).noquote() << "select refused for table" << table << "option" << option;
+        return;
+    }
+    Rows rows;
+    if (run(QStringLiteral("SELECT * FROM ") + table + QLatin1Char(' ') + option, {}, &rows) &&
+        onComplete)
+        onComplete(rows);
+}
+
+void AppDB::insertQuizData(int month, int sequence, int score, const Callback &onComplete)
+{
+    if (run(QStringLiteral("INSERT INTO quiz_table (month, sequence, score) VALUES (?,?,?)"),
+            {month, sequence, score}) &&
+        onComplete)
+        onComplete(std::nullopt);
+}
+
+void AppDB::insertProgressData(int month, int day, const Callback &onComplete)
+{
+    if (run(QStringLiteral("INSERT INTO progress_table (month, day, progress, repeat, pushtime) "
+                           "VALUES (?,?, 0, 0, 0)"),
+            {month, day}) &&
+        onComplete)
+        onComplete(std::nullopt);
+}
+
+void AppDB::updateProgressData(int month, int day, int progress, int repeat, double pushtime,
+                               const std::function<void()> &onComplete)
+{
+    QString sql = QStringLiteral("UPDATE progress_table SET ");
+    QVariantList values;
+    if (repeat > -1) {
+        sql += QStringLiteral("repeat=?,");
+        values << repeat;
+    }
+    if (pushtime > -1) {
+        sql += QStringLiteral("pushtime=?,");
+        values << timeValue(pushtime);
+    }
+    sql += QStringLiteral("progress=? WHERE month=? AND day=?");
+    values << progress << month << day;
+    if (run(sql, values) && onComplete)
+        onComplete();
+}
+
+void AppDB::updateQuizData(int month, int sequence, int score, const Callback &onComplete)
+{
+    if (run(QStringLiteral("UPDATE quiz_table SET score=? WHERE month=? AND sequence=?"),
+            {score, month, sequence}) &&
+        onComplete)
+        onComplete(std::nullopt);
+}
+
+void AppDB::insertFavorData(int idxWord, const Callback &onComplete)
+{
+    if (run(QStringLiteral("INSERT INTO favor_word_table (idxWord) VALUES (?)"), {idxWord}) &&
+        onComplete)
+        onComplete(std::nullopt);
+}
+
+void AppDB::deleteFavorData(int idx, const Callback &onComplete)
+{
+    if (run(QStringLiteral("DELETE FROM favor_word_table WHERE idxWord=?"), {idx}) && onComplete)
+        onComplete(std::nullopt);
+}
+
+void AppDB::migration(const std::function<void(int)> &onComplete)
+{
+    int changed = 0;
+    if (run(QStringLiteral("UPDATE progress_table SET progress=1023 WHERE pushtime > 0"), {},
+            nullptr, &changed) &&
+        onComplete)
+        onComplete(changed);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+// The study record: progress of every set, best quiz scores and favourites, in
+// one SQLite file. Every operation runs to completion, callback included,
+// before it returns. A failed statement changes nothing and calls nothing.
+class AppDB
+{
+public:
+    using Rows = std::optional<QList<QVariantMap>>; // none when a statement yields no rows
+    using Callback = std::function<void(const Rows &)>;
+
+    static inline const QString DB_NAME = QStringLiteral("VembrikJapanese.sql");
+    static inline const QString MONTH_TABLE = QStringLiteral("month_table");
+    static inline const QString PROGRESS_TABLE = QStringLiteral("progress_table");
+    static inline const QString QUIZ_TABLE = QStringLiteral("quiz_table");
+    static inline const QString FAVOR_WORD_TABLE = QStringLiteral("favor_word_table");
+
+    // The only option texts that selectAllData accepts.
+    static inline const QString OPTION_REVIEW_DUE =
+        QStringLiteral("WHERE progress!=1023 AND repeat > 0 ORDER BY repeat ASC, id ASC");
+    static inline const QString OPTION_REVIEW_BOOKED =
+        QStringLiteral("WHERE pushtime > 0 ORDER BY pushtime ASC");
+
+    // Opens (or creates) the file in the private storage, or at path.
+    explicit AppDB(const QString &path = QString());
+    ~AppDB();
+    AppDB(const AppDB &) = delete;
+    AppDB &operator=(const AppDB &) = delete;
+
+    bool isOpen() const;
+    QString path() const { return _path; }
+
+    void selectDataAtMonth(const QString &table, int idxMonth, const Callback &onComplete = {});
+    void selectDataAtDay(const QString &table, int month, int day, const Callback &onComplete = {});
+    void selectAllData(const QString &table, const Callback &onComplete = {},
+                       const QString &option = QString());
+    void insertQuizData(int month, int sequence, int score, const Callback &onComplete = {});
+    void insertProgressData(int month, int day, const Callback &onComplete = {});
+    void updateProgressData(int month, int day, int progress, int repeat = -1,
+                            double pushtime = -1, const std::function<void()> &onComplete = {});
+    void updateQuizData(int month, int sequence, int score, const Callback &onComplete = {});
+    void insertFavorData(int idxWord, const Callback &onComplete = {});
+    void deleteFavorData(int idx, const Callback &onComplete = {});
+    // Marks every set with a review time as fully studied; gives the rows changed.
+    void migration(const std::function<void(int)> &onComplete = {});
+
+private:
+    bool run(const QString &sql, const QVariantList &values, Rows *rows = nullptr,
+             int *changed = nullptr);
+    static bool knownTable(const QString &table);
+    void createTables();
+
+    QString _path;
+    QString _connectionName;
+};

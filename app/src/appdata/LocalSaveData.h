@@ -1,0 +1,51 @@
+#pragma once
+
+#include "appdata/LocalSaveKeys.h"
+
+#include <QList>
+#include <QString>
+
+// The persisted key/value store of the learner's small state. Every setter
+// writes the whole store to disk before it returns.
+class LocalSaveData
+{
+public:
+    static inline const QString STORE_NAME = QStringLiteral("net.plendix.vembrik.japan");
+
+    // Opens the store in the private storage if it is not open yet.
+    static void init();
+    // Erases every key.
+    static void clear();
+    // Forgets the open store, so that the next init reads the file again.
+    static void close();
+    static QString storePath();
+
+    // Absent keys read false, 0 and NaN. List getters return the stored list
+    // itself (changes in place reach the disk with the next setter call of any
+    // key), or nullptr when the list is absent.
+#define VEMBRIK_DECL_BOOL(get, set)                                                                \
+    static bool get();                                                                             \
+    static void set(bool value);
+#define VEMBRIK_DECL_INT(get, set)                                                                 \
+    static int get();                                                                              \
+    static void set(int value);
+#define VEMBRIK_DECL_REAL(get, set)                                                                \
+    static double get();                                                                           \
+    static void set(double value);
+#define VEMBRIK_DECL_INT_LIST(get, set)                                                            \
+    static QList<int> *get();                                                                      \
+    static void set(const QList<int> &value);
+#define VEMBRIK_DECL_REAL_LIST(get, set)                                                           \
+    static QList<double> *get();                                                                   \
+    static void set(const QList<double> &value);
+    VEMBRIK_LOCAL_KEYS(VEMBRIK_DECL_BOOL, VEMBRIK_DECL_INT, VEMBRIK_DECL_REAL,
+                       VEMBRIK_DECL_INT_LIST, VEMBRIK_DECL_REAL_LIST)
+#undef VEMBRIK_DECL_BOOL
+#undef VEMBRIK_DECL_INT
+#undef VEMBRIK_DECL_REAL
+#undef VEMBRIK_DECL_INT_LIST
+#undef VEMBRIK_DECL_REAL_LIST
+
+private:
+    static void save();
+};

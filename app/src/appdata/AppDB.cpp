@@ -132,8 +132,8 @@ void AppDB::selectDataAtMonth(const QString &table, int idxMonth, const Callback
     if (!knownTable(table))
         return;
     Rows rows;
-    if (run(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE month=?"),
-            {idxMonth}, &rows) &&
+    if (run(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE month=?"), {idxMonth},
+            &rows) &&
         onComplete)
         onComplete(rows);
 }

@@ -42,8 +42,14 @@ template<typename T> T settingValue(const char *key, const T &def)
 
 // Whether a JSON value fits the setting's type.
 template<typename T> bool fits(const QJsonValue &v);
-template<> bool fits<QString>(const QJsonValue &v) { return v.isString(); }
-template<> bool fits<bool>(const QJsonValue &v) { return v.isBool(); }
+template<> bool fits<QString>(const QJsonValue &v)
+{
+    return v.isString();
+}
+template<> bool fits<bool>(const QJsonValue &v)
+{
+    return v.isBool();
+}
 template<> bool fits<int>(const QJsonValue &v)
 {
     return v.isDouble() && v.toDouble() == double(v.toInt());
@@ -52,7 +58,10 @@ template<> bool fits<int>(const QJsonValue &v)
 } // namespace
 
 #define VEMBRIK_SETTING_DEFINITION(type, name, key, def, kind)                                     \
-    type AppSettings::name() { return settingValue<type>(key, def); }
+    type AppSettings::name()                                                                       \
+    {                                                                                              \
+        return settingValue<type>(key, def);                                                       \
+    }
 VEMBRIK_SETTINGS(VEMBRIK_SETTING_DEFINITION)
 #undef VEMBRIK_SETTING_DEFINITION
 
@@ -83,7 +92,8 @@ bool AppSettings::loadSettingsFile(const QString &path, QString *errorText)
         if (fits<type>(v))                                                                         \
             overrides().insert(QByteArray(key), v.toVariant());                                    \
         else                                                                                       \
-            errors << QStringLiteral("%1: \"%2\" has the wrong type").arg(path, QStringLiteral(key)); \
+            errors                                                                                 \
+                << QStringLiteral("%1: \"%2\" has the wrong type").arg(path, QStringLiteral(key)); \
     }
             VEMBRIK_SETTINGS(VEMBRIK_SETTING_READ)
 #undef VEMBRIK_SETTING_READ

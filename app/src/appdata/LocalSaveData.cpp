@@ -73,9 +73,18 @@ void read(const QJsonValue &v, std::optional<QList<double>> &out)
     out = list;
 }
 
-QJsonValue toJson(bool v) { return v; }
-QJsonValue toJson(int v) { return v; }
-QJsonValue toJson(double v) { return std::isnan(v) ? QJsonValue() : QJsonValue(v); }
+QJsonValue toJson(bool v)
+{
+    return v;
+}
+QJsonValue toJson(int v)
+{
+    return v;
+}
+QJsonValue toJson(double v)
+{
+    return std::isnan(v) ? QJsonValue() : QJsonValue(v);
+}
 QJsonValue toJson(const QList<int> &list)
 {
     QJsonArray a;
@@ -93,8 +102,8 @@ QJsonValue toJson(const QList<double> &list)
 
 void setAside(const QString &path, const QString &why)
 {
-    const QString aside =
-        path + QStringLiteral(".unreadable-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString aside = path + QStringLiteral(".unreadable-") +
+                          QString::number(QDateTime::currentMSecsSinceEpoch());
     QFile::rename(path, aside);
     qCWarning(lcStore).noquote() << "store file" << path << why << "- set aside as" << aside
                                  << "and started afresh";

@@ -12,8 +12,11 @@ struct ProgressStatusItem
 
     ProgressStatusItem() = default;
     ProgressStatusItem(int id_, int month_, int day_, int progress_, int repeat_, double pushtime_)
-        : id(id_), month(month_), day(day_), progress(progress_), repeat(repeat_),
-          pushtime(pushtime_)
-    {
-    }
+        : id(id_)
+        , month(month_)
+        , day(day_)
+        , progress(progress_)
+        , repeat(repeat_)
+        , pushtime(pushtime_)
+    {}
 };

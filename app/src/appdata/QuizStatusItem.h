@@ -11,6 +11,5 @@ struct QuizStatusItem
     QuizStatusItem() = default;
     QuizStatusItem(int id_, int month_, int sequence_, int score_)
         : id(id_), month(month_), sequence(sequence_), score(score_)
-    {
-    }
+    {}
 };

@@ -17,8 +17,13 @@ struct StudyListItem
 
     StudyListItem() = default;
     StudyListItem(int idxWord_, const StudyItem &nag, bool isComplete_, bool isFavor_)
-        : idxWord(idxWord_), itemData(nag), title(nag.title), pron(nag.pron), trans(nag.trans),
-          content(nag.content), isComplete(isComplete_), isFavor(isFavor_)
-    {
-    }
+        : idxWord(idxWord_)
+        , itemData(nag)
+        , title(nag.title)
+        , pron(nag.pron)
+        , trans(nag.trans)
+        , content(nag.content)
+        , isComplete(isComplete_)
+        , isFavor(isFavor_)
+    {}
 };

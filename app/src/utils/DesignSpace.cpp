@@ -13,11 +13,10 @@ DesignSpace DesignSpace::fromScreen(const QSizeF &screen)
     // Guard the ceiling against rounding noise of an exact quotient.
     ds.height = int(std::ceil(ds.stageHeight - 1e-9));
     // Fit the stage into the screen, aspect kept, nothing cut off, centred.
-    const double scale =
-        std::min(screen.width() / DESIGN_WIDTH, screen.height() / ds.stageHeight);
+    const double scale = std::min(screen.width() / DESIGN_WIDTH, screen.height() / ds.stageHeight);
     const QSizeF fitted(DESIGN_WIDTH * scale, ds.stageHeight * scale);
-    ds.viewport = QRectF(QPointF((screen.width() - fitted.width()) / 2,
-                                 (screen.height() - fitted.height()) / 2),
-                         fitted);
+    ds.viewport = QRectF(
+        QPointF((screen.width() - fitted.width()) / 2, (screen.height() - fitted.height()) / 2),
+        fitted);
     return ds;
 }

@@ -8,11 +8,11 @@ struct DesignSpace
 {
     static constexpr int DESIGN_WIDTH = 640;
 
-    double ratio = 1.0;        // screen pixels per design unit
-    int width = DESIGN_WIDTH;  // design width
-    int height = 0;            // design height raised to the next whole number
-    double stageHeight = 0.0;  // exact design height: the stage is 640 x this
-    QRectF viewport;           // the stage fitted into the screen, in screen pixels
+    double ratio = 1.0;       // screen pixels per design unit
+    int width = DESIGN_WIDTH; // design width
+    int height = 0;           // design height raised to the next whole number
+    double stageHeight = 0.0; // exact design height: the stage is 640 x this
+    QRectF viewport;          // the stage fitted into the screen, in screen pixels
 
     static DesignSpace fromScreen(const QSizeF &screen);
 };

@@ -12,11 +12,17 @@ DesignSpace DesignSpace::fromScreen(const QSizeF &screen)
     ds.stageHeight = screen.height() * DESIGN_WIDTH / screen.width();
     // Guard the ceiling against rounding noise of an exact quotient.
     ds.height = int(std::ceil(ds.stageHeight - 1e-9));
-    // Fit the stage into the screen, aspect kept, nothing cut off, centred.
-    const double scale = std::min(screen.width() / DESIGN_WIDTH, screen.height() / ds.stageHeight);
-    const QSizeF fitted(DESIGN_WIDTH * scale, ds.stageHeight * scale);
-    ds.viewport = QRectF(
+    ds.viewport = fitStage(QSizeF(DESIGN_WIDTH, ds.stageHeight), screen);
+    return ds;
+}
+
+QRectF DesignSpace::fitStage(const QSizeF &stage, const QSizeF &screen)
+{
+    if (stage.isEmpty())
+        return QRectF();
+    const double scale = std::min(screen.width() / stage.width(), screen.height() / stage.height());
+    const QSizeF fitted(stage.width() * scale, stage.height() * scale);
+    return QRectF(
         QPointF((screen.width() - fitted.width()) / 2, (screen.height() - fitted.height()) / 2),
         fitted);
-    return ds;
 }

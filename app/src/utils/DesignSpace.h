@@ -15,4 +15,6 @@ struct DesignSpace
     QRectF viewport;          // the stage fitted into the screen, in screen pixels
 
     static DesignSpace fromScreen(const QSizeF &screen);
+    // The stage fitted into the screen: aspect kept, nothing cut off, centred.
+    static QRectF fitStage(const QSizeF &stage, const QSizeF &screen);
 };

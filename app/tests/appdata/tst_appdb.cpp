@@ -1,0 +1,261 @@
+#include "appdata/AppDB.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Runs the sqlite3 tool on the database file, as an operator would.
+QString sqlite3(const QString &path, const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {path, sql});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return QStringLiteral("<sqlite3 failed: %1>")
+            .arg(QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+struct Capture
+{
+    int calls = 0;
+    AppDB::Rows rows;
+    AppDB::Callback fn()
+    {
+        return [this](const AppDB::Rows &r) {
+            ++calls;
+            rows = r;
+        };
+    }
+};
+
+} // namespace
+
+class TestAppDB : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> _dir;
+    std::unique_ptr<AppDB> _db;
+    QString dbPath() const { return _dir->filePath(AppDB::DB_NAME); }
+
+private slots:
+    void init()
+    {
+        _dir = std::make_unique<QTemporaryDir>();
+        _db = std::make_unique<AppDB>(dbPath());
+        QVERIFY(_db->isOpen());
+    }
+    void cleanup()
+    {
+        _db.reset();
+        _dir.reset();
+    }
+
+    void newDatabaseHasTheSchemaAndInitialRows()
+    {
+        if (QStandardPaths::findExecutable("sqlite3").isEmpty())
+            QSKIP("sqlite3 tool not installed");
+        _db.reset(); // closed, as the tool reads it
+        QCOMPARE(sqlite3(dbPath(), ".schema month_table"),
+                 "CREATE TABLE month_table (id INTEGER PRIMARY KEY AUTOINCREMENT, month INTEGER);");
+        QCOMPARE(
+            sqlite3(dbPath(), ".schema progress_table"),
+            "CREATE TABLE progress_table (id INTEGER PRIMARY KEY AUTOINCREMENT, month INTEGER, "
+            "day INTEGER, progress INTEGER, repeat INTEGER, pushtime NUMERIC);");
+        QCOMPARE(sqlite3(dbPath(), ".schema quiz_table"),
+                 "CREATE TABLE quiz_table (id INTEGER PRIMARY KEY AUTOINCREMENT, month INTEGER, "
+                 "sequence INTEGER, score INTEGER);");
+        QCOMPARE(sqlite3(dbPath(), ".schema favor_word_table"),
+                 "CREATE TABLE favor_word_table (id INTEGER PRIMARY KEY AUTOINCREMENT, idxWord "
+                 "INTEGER UNIQUE);");
+        QCOMPARE(sqlite3(dbPath(), "SELECT * FROM month_table"), "1|0");
+        QCOMPARE(sqlite3(dbPath(), "SELECT * FROM progress_table"), "1|0|0|0|0|0");
+        QCOMPARE(sqlite3(dbPath(), "SELECT count(*) FROM quiz_table"), "0");
+        QCOMPARE(sqlite3(dbPath(), "SELECT count(*) FROM favor_word_table"), "0");
+        QCOMPARE(sqlite3(dbPath(), "PRAGMA journal_mode"), "wal");
+    }
+
+    void reopeningAddsNoRows()
+    {
+        _db.reset();
+        _db = std::make_unique<AppDB>(dbPath());
+        _db.reset();
+        _db = std::make_unique<AppDB>(dbPath());
+        Capture months, progress;
+        _db->selectAllData(AppDB::MONTH_TABLE, months.fn());
+        _db->selectAllData(AppDB::PROGRESS_TABLE, progress.fn());
+        QCOMPARE(months.rows->size(), 1);
+        QCOMPARE(progress.rows->size(), 1);
+    }
+
+    void selectWithoutMatchesGivesNone()
+    {
+        Capture c;
+        _db->selectDataAtMonth(AppDB::QUIZ_TABLE, 3, c.fn());
+        QCOMPARE(c.calls, 1);
+        QVERIFY(!c.rows.has_value());
+        _db->selectDataAtDay(AppDB::PROGRESS_TABLE, 0, 5, c.fn());
+        QCOMPARE(c.calls, 2);
+        QVERIFY(!c.rows.has_value());
+    }
+
+    void rowsCarryColumnNames()
+    {
+        _db->insertProgressData(2, 7);
+        _db->insertQuizData(2, 1, 80);
+        Capture p, q;
+        _db->selectDataAtDay(AppDB::PROGRESS_TABLE, 2, 7, p.fn());
+        QCOMPARE(p.rows->size(), 1);
+        const QVariantMap row = p.rows->first();
+        QCOMPARE(row.value("month").toInt(), 2);
+        QCOMPARE(row.value("day").toInt(), 7);
+        QCOMPARE(row.value("progress").toInt(), 0);
+        QCOMPARE(row.value("repeat").toInt(), 0);
+        QCOMPARE(row.value("pushtime").toDouble(), 0.0);
+        _db->selectDataAtMonth(AppDB::QUIZ_TABLE, 2, q.fn());
+        QCOMPARE(q.rows->first().value("sequence").toInt(), 1);
+        QCOMPARE(q.rows->first().value("score").toInt(), 80);
+    }
+
+    void updateProgressOptionalColumns_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<double>("pushtime");
+        QTest::addColumn<int>("wantRepeat");
+        QTest::addColumn<double>("wantPushtime");
+        // The row starts at repeat 2, pushtime 1766448000123.
+        QTest::addRow("both left unchanged") << -1 << -1.0 << 2 << 1766448000123.0;
+        QTest::addRow("pushtime 0 clears") << -1 << 0.0 << 2 << 0.0;
+        QTest::addRow("repeat set") << 3 << -1.0 << 3 << 1766448000123.0;
+        QTest::addRow("both set") << 4 << 1766534400456.0 << 4 << 1766534400456.0;
+    }
+    void updateProgressOptionalColumns()
+    {
+        QFETCH(int, repeat);
+        QFETCH(double, pushtime);
+        QFETCH(int, wantRepeat);
+        QFETCH(double, wantPushtime);
+        _db->updateProgressData(0, 0, 100, 2, 1766448000123.0);
+        bool done = false;
+        _db->updateProgressData(0, 0, 1023, repeat, pushtime, [&] { done = true; });
+        QVERIFY(done);
+        Capture c;
+        _db->selectDataAtDay(AppDB::PROGRESS_TABLE, 0, 0, c.fn());
+        const QVariantMap row = c.rows->first();
+        QCOMPARE(row.value("progress").toInt(), 1023);
+        QCOMPARE(row.value("repeat").toInt(), wantRepeat);
+        QCOMPARE(row.value("pushtime").toLongLong(), qint64(wantPushtime));
+    }
+
+    void reviewOptionsOrderRows()
+    {
+        for (int day = 1; day < 4; ++day)
+            _db->insertProgressData(0, day);
+        _db->updateProgressData(0, 1, 0, 2, 3000);
+        _db->updateProgressData(0, 2, 0, 1, 2000);
+        _db->updateProgressData(0, 3, 1023, 1, 1000);
+        Capture due, booked;
+        _db->selectAllData(AppDB::PROGRESS_TABLE, due.fn(), AppDB::OPTION_REVIEW_DUE);
+        QCOMPARE(due.rows->size(), 2);
+        QCOMPARE(due.rows->at(0).value("day").toInt(), 2); // repeat 1 first
+        QCOMPARE(due.rows->at(1).value("day").toInt(), 1);
+        _db->selectAllData(AppDB::PROGRESS_TABLE, booked.fn(), AppDB::OPTION_REVIEW_BOOKED);
+        QCOMPARE(booked.rows->size(), 3);
+        QCOMPARE(booked.rows->at(0).value("day").toInt(), 3);
+        QCOMPARE(booked.rows->at(2).value("day").toInt(), 1);
+    }
+
+    void refusedStatementsCallNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("option");
+        QTest::addRow("unknown table") << "sqlite_master"
+                                       << "";
+        QTest::addRow("injected table") << "progress_table; DROP TABLE quiz_table"
+                                        << "";
+        QTest::addRow("foreign option") << "progress_table"
+                                        << "WHERE 1=1; DELETE FROM progress_table";
+    }
+    void refusedStatementsCallNothing()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, option);
+        Capture c;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
+        _db->selectAllData(table, c.fn(), option);
+        QCOMPARE(c.calls, 0);
+        _db->selectDataAtMonth(table, 0, c.fn());
+        QCOMPARE(c.calls, option.isEmpty() ? 0 : 1);
+        Capture progress;
+        _db->selectAllData(AppDB::PROGRESS_TABLE, progress.fn());
+        QCOMPARE(progress.rows->size(), 1);
+    }
+
+    void duplicateFavouriteFailsSilently()
+    {
+        Capture first, second, rows;
+        _db->insertFavorData(42, first.fn());
+        QCOMPARE(first.calls, 1);
+        QVERIFY(!first.rows);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
+        _db->insertFavorData(42, second.fn());
+        QCOMPARE(second.calls, 0);
+        _db->selectAllData(AppDB::FAVOR_WORD_TABLE, rows.fn());
+        QCOMPARE(rows.rows->size(), 1);
+        Capture del;
+        _db->deleteFavorData(42, del.fn());
+        QCOMPARE(del.calls, 1);
+        _db->selectAllData(AppDB::FAVOR_WORD_TABLE, rows.fn());
+        QVERIFY(!rows.rows);
+    }
+
+    void migration()
+    {
+        int changed = -1;
+        _db->migration([&](int n) { changed = n; });
+        QCOMPARE(changed, 0);
+        _db->insertProgressData(0, 1);
+        _db->insertProgressData(0, 2);
+        _db->updateProgressData(0, 1, 100, -1, 1766448000000.0);
+        _db->updateProgressData(0, 2, 5, -1, 0);
+        _db->migration([&](int n) { changed = n; });
+        QCOMPARE(changed, 1);
+        Capture a, b;
+        _db->selectDataAtDay(AppDB::PROGRESS_TABLE, 0, 1, a.fn());
+        _db->selectDataAtDay(AppDB::PROGRESS_TABLE, 0, 2, b.fn());
+        QCOMPARE(a.rows->first().value("progress").toInt(), 1023);
+        QCOMPARE(b.rows->first().value("progress").toInt(), 5);
+    }
+
+    void writeIsVisibleToAnotherConnection()
+    {
+        // Committed before the call returns: a second opener sees it at once.
+        _db->updateProgressData(0, 0, 777);
+        AppDB other(dbPath());
+        Capture c;
+        other.selectDataAtDay(AppDB::PROGRESS_TABLE, 0, 0, c.fn());
+        QCOMPARE(c.rows->first().value("progress").toInt(), 777);
+    }
+
+    void unopenableFileCallsNothing()
+    {
+        QFile blocker(_dir->filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Capture c;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot open"));
+        AppDB inFile(_dir->filePath("blocker/inner.sql"));
+        inFile.selectAllData(AppDB::PROGRESS_TABLE, c.fn());
+        QCOMPARE(c.calls, 0);
+        QVERIFY(!inFile.isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppDB)
+#include "tst_appdb.moc"

@@ -1,0 +1,250 @@
+#include "appdata/AppSettings.h"
+#include "appdata/CacheSaveData.h"
+#include "appdata/LocalSaveData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+const char *WRITER_ENV = "VEMBRIK_STORE_WRITER_DIR";
+
+// Child-process mode: writes the store as fast as it can and prints each value
+// once its setter has returned, until it is killed.
+[[noreturn]] void runWriter(const QString &dir)
+{
+    AppSettings::setStorageRoot(dir);
+    LocalSaveData::init();
+    QList<int> big;
+    for (int i = 0; i < 4000; ++i)
+        big.append(i);
+    for (int n = 1;; ++n) {
+        big[0] = n;
+        LocalSaveData::setDownloadedNagIdx(big);
+        LocalSaveData::setLatestStudyLesson(n);
+        printf("%d\n", n);
+        fflush(stdout);
+    }
+}
+
+} // namespace
+
+class TestLocalSaveData : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir *_dir = nullptr;
+
+    void reopen()
+    {
+        LocalSaveData::close();
+        LocalSaveData::init();
+    }
+
+private slots:
+    void init()
+    {
+        _dir = new QTemporaryDir;
+        AppSettings::setStorageRoot(_dir->path());
+        LocalSaveData::close();
+        LocalSaveData::init();
+    }
+    void cleanup()
+    {
+        LocalSaveData::close();
+        delete _dir;
+        _dir = nullptr;
+    }
+
+    void freshInstallReadsAbsentValues()
+    {
+        QCOMPARE(LocalSaveData::isRunPast(), false);
+        QCOMPARE(LocalSaveData::isShowInfo(), false);
+        QCOMPARE(LocalSaveData::didMigrate(), false);
+        QCOMPARE(LocalSaveData::enableAlarm(), false);
+        QCOMPARE(LocalSaveData::latestStudyLesson(), 0);
+        QCOMPARE(LocalSaveData::latestStudyMonth(), 0);
+        QCOMPARE(LocalSaveData::latestRepeatMode(), 0);
+        QVERIFY(std::isnan(LocalSaveData::closeAdTimeStamp()));
+        QVERIFY(LocalSaveData::downloadedWordIdx() == nullptr);
+        QVERIFY(LocalSaveData::downloadedSenTxtIdx() == nullptr);
+        QVERIFY(LocalSaveData::attendanceDate() == nullptr);
+        QVERIFY(!QFile::exists(LocalSaveData::storePath()));
+    }
+
+    void valuesSurviveARestart()
+    {
+        LocalSaveData::setIsRunPast(true);
+        LocalSaveData::setLatestStudyLesson(17);
+        LocalSaveData::setCloseAdTimeStamp(1766448000123.0);
+        LocalSaveData::setAttendanceDate({0, 0, 1766448000000.0});
+        LocalSaveData::setDownloadedWordIdx({});
+        reopen();
+        QCOMPARE(LocalSaveData::isRunPast(), true);
+        QCOMPARE(LocalSaveData::latestStudyLesson(), 17);
+        QCOMPARE(LocalSaveData::closeAdTimeStamp(), 1766448000123.0);
+        QCOMPARE(*LocalSaveData::attendanceDate(), (QList<double>{0, 0, 1766448000000.0}));
+        // An empty list stays an empty list, not an absent one.
+        QVERIFY(LocalSaveData::downloadedWordIdx() != nullptr);
+        QVERIFY(LocalSaveData::downloadedWordIdx()->isEmpty());
+        QVERIFY(LocalSaveData::downloadedNagIdx() == nullptr);
+        QCOMPARE(LocalSaveData::STORE_NAME, QStringLiteral("net.plendix.vembrik.japan"));
+        QCOMPARE(QFileInfo(LocalSaveData::storePath()).fileName(), LocalSaveData::STORE_NAME);
+    }
+
+    void listChangedInPlaceReachesDiskWithNextSetter()
+    {
+        LocalSaveData::setDownloadedNagIdx({1, 2});
+        LocalSaveData::downloadedNagIdx()->append(3);
+        QCOMPARE(*LocalSaveData::downloadedNagIdx(), (QList<int>{1, 2, 3}));
+        LocalSaveData::setEnableAlarm(true); // any other key
+        reopen();
+        QCOMPARE(*LocalSaveData::downloadedNagIdx(), (QList<int>{1, 2, 3}));
+    }
+
+    void clearErasesEveryKey()
+    {
+        LocalSaveData::setIsRunPast(true);
+        LocalSaveData::setDownloadedWordIdx({4});
+        LocalSaveData::clear();
+        reopen();
+        QCOMPARE(LocalSaveData::isRunPast(), false);
+        QVERIFY(LocalSaveData::downloadedWordIdx() == nullptr);
+    }
+
+    void unreadableStoreIsSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addRow("garbage") << QByteArray("\x01\x02 not json at all");
+        QTest::addRow("truncated") << QByteArray("{\"isRunPast\":true,\"latestStudyLes");
+        QTest::addRow("not an object") << QByteArray("[1,2,3]");
+        QTest::addRow("empty") << QByteArray();
+    }
+    void unreadableStoreIsSetAside()
+    {
+        QFETCH(QByteArray, content);
+        LocalSaveData::close();
+        QFile f(LocalSaveData::storePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("set aside"));
+        LocalSaveData::init();
+        QCOMPARE(LocalSaveData::isRunPast(), false);
+        QVERIFY(LocalSaveData::downloadedWordIdx() == nullptr);
+        const QStringList aside =
+            QDir(_dir->path()).entryList({LocalSaveData::STORE_NAME + ".unreadable-*"});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(QDir(_dir->path()).filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+
+        // The fresh store works and is written anew.
+        LocalSaveData::setLatestStudyMonth(3);
+        reopen();
+        QCOMPARE(LocalSaveData::latestStudyMonth(), 3);
+    }
+
+    void wrongTypedValueReadsAsAbsent()
+    {
+        LocalSaveData::close();
+        QFile f(LocalSaveData::storePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"isRunPast\":\"yes\",\"latestStudyLesson\":5,\"downloadedWordIdx\":7}");
+        f.close();
+        LocalSaveData::init();
+        QCOMPARE(LocalSaveData::isRunPast(), false);
+        QCOMPARE(LocalSaveData::latestStudyLesson(), 5);
+        QVERIFY(LocalSaveData::downloadedWordIdx() == nullptr);
+    }
+
+    // A writer killed at random moments always leaves a whole store holding at
+    // least every value whose setter had returned.
+    void killedWriterNeverTearsTheStore()
+    {
+        LocalSaveData::close();
+        for (int round = 0; round < 12; ++round) {
+            QProcess writer;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(WRITER_ENV, _dir->path());
+            writer.setProcessEnvironment(env);
+            writer.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(writer.waitForStarted());
+            QVERIFY(writer.waitForReadyRead(5000));
+            QTest::qWait(int(QRandomGenerator::global()->bounded(5, 60)));
+            writer.kill();
+            QVERIFY(writer.waitForFinished());
+            const QList<QByteArray> lines = writer.readAllStandardOutput().split('\n');
+            int lastReturned = 0;
+            for (const QByteArray &line : lines) {
+                if (!line.isEmpty())
+                    lastReturned = line.toInt();
+            }
+
+            LocalSaveData::init();
+            const int lesson = LocalSaveData::latestStudyLesson();
+            QVERIFY2(
+                lesson >= lastReturned && lesson <= lastReturned + 1,
+                qPrintable(QString("stored %1, last returned %2").arg(lesson).arg(lastReturned)));
+            QList<int> *list = LocalSaveData::downloadedNagIdx();
+            QVERIFY(list);
+            QCOMPARE(list->size(), 4000);
+            QVERIFY(list->first() == lesson || list->first() == lesson + 1);
+            LocalSaveData::close();
+        }
+        QVERIFY(QDir(_dir->path()).entryList({"*.unreadable-*"}).isEmpty());
+    }
+
+    void repeatModeFlags_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("one");
+        QTest::addRow("0 no repeat") << 0 << false << false;
+        QTest::addRow("1 all") << 1 << true << true;
+        QTest::addRow("2 one") << 2 << false << true;
+    }
+    void repeatModeFlags()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, all);
+        QFETCH(bool, one);
+        CacheSaveData::applyRepeatMode(mode);
+        QCOMPARE(CacheSaveData::isRepeatAll, all);
+        QCOMPARE(CacheSaveData::isRepeatOne, one);
+    }
+
+    void cacheSaveDataStartValues()
+    {
+        CacheSaveData::isFavorList = true;
+        CacheSaveData::onActivate = [] {};
+        CacheSaveData::reset();
+        QCOMPARE(CacheSaveData::isFavorList, false);
+        QCOMPARE(CacheSaveData::isAutoPlay, false);
+        QCOMPARE(CacheSaveData::isWebViewOpen, false);
+        QCOMPARE(CacheSaveData::isAppDeactivate, false);
+        QCOMPARE(CacheSaveData::showUpdateInfo, false);
+        QVERIFY(!CacheSaveData::onActivate);
+        QVERIFY(!CacheSaveData::onDeactivate);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet(WRITER_ENV)) {
+        QCoreApplication app(argc, argv);
+        runWriter(qEnvironmentVariable(WRITER_ENV));
+    }
+    QCoreApplication app(argc, argv);
+    TestLocalSaveData test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_localsavedata.moc"

@@ -1,0 +1,81 @@
+#include "manager/AttendanceManager.h"
+
+#include "appdata/AppSettings.h"
+#include "appdata/LocalSaveData.h"
+
+#include <QDateTime>
+
+double AttendanceManager::midnightOf(const QDate &date)
+{
+    // Built from the calendar date, so month ends and daylight-saving days
+    // give the right midnight; a midnight that a clock change skips becomes
+    // the first valid time of that day.
+    return double(QDateTime(date, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch());
+}
+
+QDate AttendanceManager::today()
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(AppSettings::nowTime()), Qt::LocalTime).date();
+}
+
+void AttendanceManager::init()
+{
+    const QDate day = today();
+    const double todayStamp = midnightOf(day);
+    weekTimeStamp.clear();
+    for (int i = WINDOW - 1; i >= 0; --i)
+        weekTimeStamp.append(midnightOf(day.addDays(-i)));
+
+    if (!LocalSaveData::attendanceScores()) {
+        LocalSaveData::setAttendanceScores(QList<double>(WINDOW, 0.5));
+        LocalSaveData::setAttendanceDate(QList<double>(WINDOW, 0));
+        LocalSaveData::setAttendanceExDate(weekTimeStamp);
+        dateTimeStamp = QList<double>(WINDOW, 0);
+    } else {
+        const QList<double> *stored = LocalSaveData::attendanceDate();
+        dateTimeStamp = stored ? *stored : QList<double>(WINDOW, 0);
+    }
+    const QList<double> *ex = LocalSaveData::attendanceExDate();
+    weekExTimeStamp = ex ? *ex : QList<double>();
+
+    if (dateTimeStamp.isEmpty() || dateTimeStamp.last() != todayStamp) {
+        if (!dateTimeStamp.isEmpty())
+            dateTimeStamp.removeFirst();
+        dateTimeStamp.append(todayStamp);
+        isAttendanceToday = true;
+    }
+
+    scores = QList<double>(WINDOW, 0);
+    for (int i = 0; i < WINDOW; ++i) {
+        if (weekExTimeStamp.contains(weekTimeStamp.at(i)))
+            scores[i] = 0.5;
+    }
+    for (double stamp : std::as_const(dateTimeStamp)) {
+        const int i = int(weekTimeStamp.indexOf(stamp));
+        if (stamp > 0 && i >= 0)
+            scores[i] = 1;
+    }
+    LocalSaveData::setAttendanceDate(dateTimeStamp);
+}
+
+double AttendanceManager::getScore()
+{
+    double sum = 0;
+    for (int i = 0; i < WINDOW - 1 && i < scores.size(); ++i)
+        sum += scores.at(i);
+    return sum;
+}
+
+int AttendanceManager::getGrade()
+{
+    const double score = getScore();
+    if (score > 6)
+        return 5;
+    if (score > 4)
+        return 4;
+    if (score > 3)
+        return 3;
+    if (score > 1)
+        return 2;
+    return 1;
+}

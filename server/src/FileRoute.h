@@ -1,0 +1,16 @@
+#pragma once
+
+#include "HttpReply.h"
+
+#include <QByteArray>
+
+class ContentServer;
+class QHttpServerRequest;
+
+// GET of a file under the content root; sound folders need a valid signed link.
+class FileRoute
+{
+public:
+    static HttpReply handle(const ContentServer &server, const QHttpServerRequest &request,
+                            const QByteArray &rest);
+};

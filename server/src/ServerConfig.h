@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Settings of the content server, from the command line, a config file and the
+// environment. Secrets come only from the config file or the environment, never
+// from the command line, where any local user could read them.
+struct ServerConfig
+{
+    enum class LinkFormat { Builtin, Nginx };
+
+    QString root;
+    bool plainEnabled = true;
+    QHostAddress plainAddress = QHostAddress::LocalHost;
+    quint16 plainPort = 8470;
+    bool httpsEnabled = false;
+    QHostAddress httpsAddress = QHostAddress::Any;
+    quint16 httpsPort = 8443;
+    QString certFile;
+    QString keyFile;
+    QString publicBase = QStringLiteral("http://127.0.0.1:8470/content/");
+    LinkFormat linkFormat = LinkFormat::Builtin;
+    int linkTtlSeconds = 3600;
+    int shiftEven = 3;
+    int shiftOdd = 5;
+    QString cipherKey;
+    QByteArray linkSecret;
+    bool dev = false;
+    bool linkSecretFromDev = false;
+
+    // Fills the settings from arguments (argv[0] first). On failure returns
+    // nothing and sets error; with --help sets helpText instead.
+    static std::optional<ServerConfig> fromArguments(const QStringList &arguments, QString *error,
+                                                     QString *helpText = nullptr);
+
+    static inline const QString DEV_CIPHER_KEY = QStringLiteral("Vb1kD3v8");
+    static inline const QByteArray DEV_LINK_SECRET = QByteArrayLiteral("vembrik-dev-link-secret");
+};

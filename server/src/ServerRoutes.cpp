@@ -1,0 +1,20 @@
+#include "ServerRoutes.h"
+
+#include "ContentServer.h"
+#include "FileRoute.h"
+#include "SignRoute.h"
+
+void ServerRoutes::install(ContentServer &server)
+{
+    const ContentServer *s = &server;
+    server.addRoute("/10", QHttpServerRequest::Method::Post,
+                    [s](const QHttpServerRequest &req, const QByteArray &rest) {
+                        return SignRoute::handle(*s, req, rest);
+                    });
+    if (server.config().linkFormat == ServerConfig::LinkFormat::Builtin) {
+        server.addRoute("/content/", QHttpServerRequest::Method::Get,
+                        [s](const QHttpServerRequest &req, const QByteArray &rest) {
+                            return FileRoute::handle(*s, req, rest);
+                        });
+    }
+}

@@ -1,0 +1,62 @@
+#include "SignRoute.h"
+
+#include "ContentPath.h"
+#include "ContentServer.h"
+#include "LinkSigner.h"
+#include "utils/UrlCodec.h"
+
+#include <QDateTime>
+#include <QHttpServerRequest>
+#include <QUrl>
+
+std::optional<QByteArray> SignRoute::formField(const QByteArray &body, const QByteArray &name)
+{
+    for (const QByteArray &pair : body.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        QByteArray key = eq < 0 ? pair : pair.left(eq);
+        key.replace('+', ' ');
+        if (QByteArray::fromPercentEncoding(key) != name)
+            continue;
+        QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        value.replace('+', ' ');
+        return QByteArray::fromPercentEncoding(value);
+    }
+    return std::nullopt;
+}
+
+HttpReply SignRoute::handle(const ContentServer &server, const QHttpServerRequest &request,
+                            const QByteArray &)
+{
+    const QByteArray body = request.body();
+    if (body.size() > MAX_BODY)
+        return HttpReply::error(413, QStringLiteral("body too large"));
+    auto data = formField(body, "data");
+    if (!data || data->isEmpty())
+        return HttpReply::error(400, QStringLiteral("missing form field data"));
+    // Base64 holds no spaces: a space is a "+" that a client left unencoded.
+    data->replace(' ', '+');
+
+    const ServerConfig &config = server.config();
+    const auto scrambled = UrlCodec::decrypt(*data, config.cipherKey);
+    if (!scrambled)
+        return HttpReply::error(400, QStringLiteral("data does not decode"));
+    const QString path = UrlCodec::unscramble(*scrambled, config.shiftEven, config.shiftOdd);
+
+    QStringList segments;
+    QString reason;
+    if (ContentPath::split(QUrl::toPercentEncoding(path, "/"), &segments, &reason) !=
+            ContentPath::Status::Ok ||
+        !ContentPath::isSoundPath(segments))
+        return HttpReply::error(403, QStringLiteral("not a sound file path"));
+    if (ContentPath::resolveFile(config.root, segments).isEmpty())
+        return HttpReply::error(404, QStringLiteral("no such sound file"));
+
+    const QString url =
+        server.signer().sign(segments.join(u'/'), QDateTime::currentSecsSinceEpoch());
+    HttpReply r;
+    r.addHeader("Content-Type", "text/plain; charset=us-ascii");
+    r.addHeader("Cache-Control", "no-store");
+    r.body = UrlCodec::encrypt(UrlCodec::scramble(url, config.shiftEven, config.shiftOdd),
+                               config.cipherKey);
+    return r;
+}

@@ -1,0 +1,11 @@
+#include "platform/desktop/DesktopAppExitService.h"
+
+#include "platform/PlatformLog.h"
+
+#include <QCoreApplication>
+
+void DesktopAppExitService::exit(int code)
+{
+    qCInfo(lcPlatform) << "exit with code" << code;
+    QCoreApplication::exit(code);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/AppExitService.h"
+
+class DesktopAppExitService : public AppExitService
+{
+    Q_OBJECT
+public:
+    using AppExitService::AppExitService;
+
+    void exit(int code = 0) override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/DeviceInfoService.h"
+
+class DesktopDeviceInfoService : public DeviceInfoService
+{
+    Q_OBJECT
+public:
+    using DeviceInfoService::DeviceInfoService;
+
+    QString manufacturer() const override;
+    QSize fullScreenSize() const override;
+    QString appVersion() const override;
+};

@@ -1,0 +1,13 @@
+#include "platform/desktop/DesktopUrlOpenerService.h"
+
+#include "platform/PlatformLog.h"
+
+#include <QDesktopServices>
+
+bool DesktopUrlOpenerService::openAllowedUrl(const QUrl &url)
+{
+    const bool opened = QDesktopServices::openUrl(url);
+    if (!opened)
+        qCWarning(lcPlatform) << "the system could not open a" << url.scheme() << "URL";
+    return opened;
+}

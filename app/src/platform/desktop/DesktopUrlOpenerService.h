@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/UrlOpenerService.h"
+
+class DesktopUrlOpenerService : public UrlOpenerService
+{
+    Q_OBJECT
+public:
+    using UrlOpenerService::UrlOpenerService;
+
+protected:
+    bool openAllowedUrl(const QUrl &url) override;
+};

@@ -1,0 +1,30 @@
+#include "platform/fake/FakePlatform.h"
+
+#include "platform/Platform.h"
+
+FakePlatform FakePlatform::install()
+{
+    FakePlatform fakes;
+    fakes.toast = new FakeToastService;
+    fakes.alert = new FakeAlertService;
+    fakes.screenAwake = new FakeScreenAwakeService;
+    fakes.background = new FakeBackgroundService;
+    fakes.urlOpener = new FakeUrlOpenerService;
+    fakes.appExit = new FakeAppExitService;
+    fakes.deviceInfo = new FakeDeviceInfoService;
+    fakes.appState = new FakeAppStateService;
+    fakes.notifications = new FakeNotificationService;
+
+    PlatformServices services;
+    services.toast = fakes.toast;
+    services.alert = fakes.alert;
+    services.screenAwake = fakes.screenAwake;
+    services.background = fakes.background;
+    services.urlOpener = fakes.urlOpener;
+    services.appExit = fakes.appExit;
+    services.deviceInfo = fakes.deviceInfo;
+    services.appState = fakes.appState;
+    services.notifications = fakes.notifications;
+    Platform::install(services);
+    return fakes;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ToastService.h"
+
+#include <QStringList>
+
+class FakeToastService : public ToastService
+{
+    Q_OBJECT
+public:
+    using ToastService::ToastService;
+
+    void show(const QString &text) override
+    {
+        texts.append(text);
+        emit toastRequested(text);
+    }
+
+    QStringList texts;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The content cache in the private storage: existence tests, background
+// deletion and downloads. Paths are relative to the storage root. The
+// class-wide operations keep no state; an instance carries the downloads that
+// it started.
+class FileManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    using DownloadCallback = std::function<void(const QString &storageUrl)>;
+
+    static inline const QString NETWORK_TOAST = QStringLiteral("네트워크 상태를 확인해 주세요.");
+    static constexpr int DEFAULT_TRANSFER_TIMEOUT_MS = 30000;
+
+    // network may be shared (NetManager::network()); without one the instance
+    // makes its own.
+    explicit FileManager(QObject *parent = nullptr, QNetworkAccessManager *network = nullptr);
+    ~FileManager() override;
+
+    // The cache's folder layout under the storage root.
+    static QStringList folders();
+    static bool createFolders();
+
+    // True when a file or folder exists at the path. Synchronous.
+    static bool checkFileExit(const QString &relativePath);
+    // Deletes the file in the background; failures are ignored.
+    static void deleteFile(const QString &relativePath);
+    // Deletes the folder and everything in it in the background, then runs
+    // onComplete on the UI thread (while context lives). A missing folder runs
+    // onComplete before returning. A refused path or a failed deletion never
+    // runs it, and hides the busy indicator so the screen is not left blocked.
+    static void deleteFolder(const QString &relativePath, QObject *context,
+                             std::function<void()> onComplete);
+    // Waits until the background deletions started so far are done (tests,
+    // and an orderly exit).
+    static bool waitForDeletions(int msecs = -1);
+
+    // Fetches remoteUrl and stores the body at localPath, replacing a file
+    // there, then calls onComplete with the file's "app-storage:/" URL (while
+    // context lives). The body is written beside the target and renamed into
+    // place once complete and synced, so no partial file is ever found there.
+    // A network failure, a non-success status or a short body shows the
+    // network toast and never calls back; a write failure just never calls back.
+    void downLoadFile(const QString &localPath, const QString &remoteUrl, QObject *context,
+                      DownloadCallback onComplete);
+    // Aborts this instance's running downloads; their callbacks never run and
+    // they leave no file.
+    void stopDownload();
+    int runningDownloads() const { return int(_downloads.size()); }
+
+    int transferTimeout() const { return _transferTimeout; }
+    void setTransferTimeout(int ms) { _transferTimeout = ms; }
+
+private:
+    struct Download
+    {
+        QString localPath;
+        QPointer<QObject> context;
+        bool guarded = false;
+        DownloadCallback onComplete;
+    };
+
+    void onFinished(QNetworkReply *reply);
+    static void showNetworkToast();
+
+    QNetworkAccessManager *_network;
+    QHash<QNetworkReply *, Download> _downloads;
+    int _transferTimeout = DEFAULT_TRANSFER_TIMEOUT_MS;
+};

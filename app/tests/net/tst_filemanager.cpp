@@ -1,0 +1,248 @@
+#include "net/StoragePath.h"
+#include "platform/Platform.h"
+#include "support/StorageFixture.h"
+#include "support/TestHttpServer.h"
+#include "utils/FileManager.h"
+#include "utils/ProcessIndicator.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+using Response = TestHttpServer::Response;
+using Mode = TestHttpServer::Mode;
+
+class TestFileManager : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StorageFixture> _storage;
+    TestHttpServer _server;
+    std::unique_ptr<QSignalSpy> _toasts;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_server.listen());
+        _toasts = std::make_unique<QSignalSpy>(Platform::toast(), &ToastService::toastRequested);
+    }
+    void init()
+    {
+        _storage = std::make_unique<StorageFixture>();
+        _server.clearRoutes();
+        _server.clearRequests();
+        _toasts->clear();
+    }
+    void cleanup()
+    {
+        QVERIFY(FileManager::waitForDeletions(5000));
+        _storage.reset();
+    }
+
+    void checkFileExitSeesFilesAndFolders()
+    {
+        QVERIFY(_storage->write("txt/sens/sen_00027.txt", "x"));
+        QVERIFY(FileManager::checkFileExit("txt/sens/sen_00027.txt"));
+        QVERIFY(FileManager::checkFileExit("txt/sens"));
+        QVERIFY(FileManager::checkFileExit("txt/sens/"));
+        QVERIFY(!FileManager::checkFileExit("txt/sens/sen_00028.txt"));
+        // The store file sits next to the root's folder: never reachable.
+        QVERIFY(!FileManager::checkFileExit("../" + QFileInfo(_storage->root()).fileName()));
+        QVERIFY(!FileManager::checkFileExit("/etc/hostname"));
+    }
+
+    void folderLayoutIsCreated()
+    {
+        QVERIFY(FileManager::createFolders());
+        for (const char *folder : {"txt", "txt/sens", "nag", "sen", "word"})
+            QVERIFY2(QFileInfo(_storage->path(folder)).isDir(), qPrintable(folder));
+    }
+
+    void downloadCreatesFolderAndReportsStorageUrl()
+    {
+        _server.route("/s/word_00027.mp3", Response{200, QByteArray(3000, 'm')});
+        FileManager files;
+        QString reported;
+        files.downLoadFile("word/word_00027.mp3", _server.url("/s/word_00027.mp3"), this,
+                           [&](const QString &url) { reported = url; });
+        QTRY_VERIFY(!reported.isEmpty());
+        QCOMPARE(reported, QStringLiteral("app-storage:/word/word_00027.mp3"));
+        QCOMPARE(_storage->read("word/word_00027.mp3"), QByteArray(3000, 'm'));
+        QCOMPARE(_storage->files(), QStringList{"word/word_00027.mp3"});
+        QCOMPARE(files.runningDownloads(), 0);
+    }
+
+    void downloadReplacesExistingFile()
+    {
+        QVERIFY(_storage->write("txt/sens/sen_00000.txt", "old and longer content"));
+        _server.route("/new", Response{200, "new"});
+        FileManager files;
+        bool done = false;
+        files.downLoadFile("txt/sens/sen_00000.txt", _server.url("/new"), this,
+                           [&](const QString &) { done = true; });
+        QTRY_VERIFY(done);
+        QCOMPARE(_storage->read("txt/sens/sen_00000.txt"), QByteArray("new"));
+    }
+
+    void downloadsOfOneInstanceAreIndependent()
+    {
+        Response slow{200, "first"};
+        slow.delayMs = 250;
+        _server.route("/a", slow);
+        _server.route("/b", Response{200, "second"});
+        FileManager files;
+        QStringList done;
+        files.downLoadFile("sen/a.mp3", _server.url("/a"), this,
+                           [&](const QString &u) { done << u; });
+        files.downLoadFile("sen/b.mp3", _server.url("/b"), this,
+                           [&](const QString &u) { done << u; });
+        QTRY_COMPARE(done.size(), 2);
+        QCOMPARE(done, (QStringList{"app-storage:/sen/b.mp3", "app-storage:/sen/a.mp3"}));
+        QCOMPARE(_storage->read("sen/a.mp3"), QByteArray("first"));
+        QCOMPARE(_storage->read("sen/b.mp3"), QByteArray("second"));
+    }
+
+    void failedDownloadToastsAndLeavesNoFile_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("mode");
+        QTest::addRow("404") << 404 << int(Mode::Normal);
+        QTest::addRow("truncated body") << 200 << int(Mode::Truncate);
+        QTest::addRow("no answer, timeout") << 200 << int(Mode::NeverAnswer);
+    }
+    void failedDownloadToastsAndLeavesNoFile()
+    {
+        QFETCH(int, status);
+        QFETCH(int, mode);
+        Response r{status, QByteArray(4096, 'q')};
+        r.mode = Mode(mode);
+        _server.route("/f", r);
+        FileManager files;
+        files.setTransferTimeout(400);
+        bool called = false;
+        files.downLoadFile("nag/nag_00027.mp3", _server.url("/f"), this,
+                           [&](const QString &) { called = true; });
+        QTRY_COMPARE(_toasts->size(), 1);
+        QCOMPARE(_toasts->at(0).at(0).toString(), QStringLiteral("네트워크 상태를 확인해 주세요."));
+        QTest::qWait(100);
+        QVERIFY(!called);
+        QCOMPARE(_toasts->size(), 1);
+        QVERIFY(!FileManager::checkFileExit("nag/nag_00027.mp3"));
+        QCOMPARE(_storage->files(), QStringList());
+    }
+
+    void serverDownToasts()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString url = QStringLiteral("http://127.0.0.1:%1/x").arg(probe.serverPort());
+        probe.close();
+        FileManager files;
+        bool called = false;
+        files.downLoadFile("word/w.mp3", url, this, [&](const QString &) { called = true; });
+        QTRY_COMPARE(_toasts->size(), 1);
+        QVERIFY(!called);
+        QVERIFY(!FileManager::checkFileExit("word/w.mp3"));
+    }
+
+    void stoppedDownloadLeavesNothing()
+    {
+        Response slow{200, QByteArray(20, 's')};
+        slow.mode = Mode::Slow; // half at once, then a byte every 100 ms
+        _server.route("/slow", slow);
+        FileManager files;
+        bool called = false;
+        files.downLoadFile("sen/sen_00027.mp3", _server.url("/slow"), this,
+                           [&](const QString &) { called = true; });
+        QTRY_COMPARE(_server.requestCount("/slow"), 1);
+        QTest::qWait(300); // well into the body
+        QCOMPARE(files.runningDownloads(), 1);
+        files.stopDownload();
+        QCOMPARE(files.runningDownloads(), 0);
+        QTest::qWait(1300); // past the moment the body would have been complete
+        QVERIFY(!called);
+        QCOMPARE(_toasts->size(), 0);
+        QCOMPARE(_storage->files(), QStringList());
+    }
+
+    void goneOwnerStoresNothing()
+    {
+        Response r{200, "late"};
+        r.delayMs = 200;
+        _server.route("/late", r);
+        FileManager files;
+        auto owner = std::make_unique<QObject>();
+        bool called = false;
+        files.downLoadFile("word/late.mp3", _server.url("/late"), owner.get(),
+                           [&](const QString &) { called = true; });
+        owner.reset();
+        QTRY_COMPARE(files.runningDownloads(), 0);
+        QVERIFY(!called);
+        QVERIFY(!FileManager::checkFileExit("word/late.mp3"));
+    }
+
+    void refusedLocalPathRequestsNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addRow("parent") << QStringLiteral("../escape.mp3");
+        QTest::addRow("inner parent") << QStringLiteral("word/../../escape.mp3");
+        QTest::addRow("absolute") << QStringLiteral("/tmp/escape.mp3");
+        QTest::addRow("empty") << QString();
+    }
+    void refusedLocalPathRequestsNothing()
+    {
+        QFETCH(QString, path);
+        _server.route("/x", Response{200, "x"});
+        FileManager files;
+        bool called = false;
+        files.downLoadFile(path, _server.url("/x"), this, [&](const QString &) { called = true; });
+        QTest::qWait(150);
+        QVERIFY(!called);
+        QCOMPARE(_server.requestCount("/x"), 0);
+        QCOMPARE(files.runningDownloads(), 0);
+    }
+
+    void deleteFileWorksInTheBackground()
+    {
+        QVERIFY(_storage->write("word/word_00001.mp3", "x"));
+        FileManager::deleteFile("word/word_00001.mp3");
+        FileManager::deleteFile("word/missing.mp3"); // ignored
+        QVERIFY(FileManager::waitForDeletions(5000));
+        QVERIFY(!_storage->exists("word/word_00001.mp3"));
+        QVERIFY(_storage->exists("word"));
+    }
+
+    void deleteFolderOfMissingFolderCallsBackAtOnce()
+    {
+        bool called = false;
+        FileManager::deleteFolder("nag", this, [&]() { called = true; });
+        QVERIFY(called);
+    }
+
+    void deleteFolderRemovesNestedContent()
+    {
+        QVERIFY(_storage->write("txt/nags_001/nag_00027.txt", "n"));
+        QVERIFY(_storage->write("txt/sens/sen_00027.txt", "s"));
+        QVERIFY(_storage->write("word/word_00027.mp3", "w"));
+        bool called = false;
+        FileManager::deleteFolder("txt", this, [&]() { called = true; });
+        QVERIFY(!called); // reported from the event loop once done
+        QTRY_VERIFY(called);
+        QVERIFY(!_storage->exists("txt"));
+        QVERIFY(_storage->exists("word/word_00027.mp3"));
+    }
+
+    void deleteFolderOfRefusedPathHidesBusyIndicator()
+    {
+        ProcessIndicator::shared()->setVisible(true);
+        bool called = false;
+        FileManager::deleteFolder("../", this, [&]() { called = true; });
+        QTest::qWait(50);
+        QVERIFY(!called);
+        QVERIFY(!ProcessIndicator::shared()->visible());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileManager)
+#include "tst_filemanager.moc"

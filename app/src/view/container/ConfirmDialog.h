@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+
+// The app's one small modal dialog: a titled panel, a message and one or two
+// buttons whose presses run optional callbacks; it always closes itself.
+class ConfirmDialog : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the code that asks the question")
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString content READ content CONSTANT)
+    Q_PROPERTY(int panelHeight READ panelHeight CONSTANT)
+    Q_PROPERTY(QString labelYes READ labelYes CONSTANT)
+    Q_PROPERTY(QString labelNo READ labelNo CONSTANT)
+    Q_PROPERTY(bool hasNo READ hasNo CONSTANT)
+    Q_PROPERTY(int yesX READ yesX CONSTANT)
+    Q_PROPERTY(int yesWidth READ yesWidth CONSTANT)
+    Q_PROPERTY(int buttonY READ buttonY CONSTANT)
+
+public:
+    static constexpr int PANEL_WIDTH = 520;
+    static constexpr int DEFAULT_HEIGHT = 350;
+    static constexpr int TITLE_HEIGHT = 95;
+    static constexpr int MESSAGE_HEIGHT = 150;
+    static constexpr int BUTTON_BOTTOM_GAP = 95;
+    static constexpr int NO_X = 20;
+    static constexpr int HALF_BUTTON_WIDTH = 222;
+    static constexpr int YES_X_WITH_NO = 268;
+    static constexpr int WIDE_BUTTON_WIDTH = 480;
+    static inline const QString DEFAULT_YES = QStringLiteral("확  인");
+    static inline const QString LABEL_NO = QStringLiteral("취  소");
+    static inline const QString OK_WIDE = QStringLiteral("확   인");
+
+    explicit ConfirmDialog(const QString &title, const QString &content,
+                           int height = DEFAULT_HEIGHT, const QString &labelYes = DEFAULT_YES,
+                           bool hasNo = true, QObject *parent = nullptr);
+
+    void setYesCallback(std::function<void()> fn) { _yesCallback = std::move(fn); }
+    void setNoCallback(std::function<void()> fn);
+
+    // Slides the dialog in on the pop-up layer.
+    void show();
+
+    Q_INVOKABLE void pressYes();
+    Q_INVOKABLE void pressNo();
+
+    QString title() const { return _title; }
+    QString content() const { return _content; }
+    int panelHeight() const { return _height; }
+    QString labelYes() const { return _labelYes; }
+    QString labelNo() const { return LABEL_NO; }
+    bool hasNo() const { return _hasNo; }
+    int yesX() const { return _hasNo ? YES_X_WITH_NO : NO_X; }
+    int yesWidth() const { return _hasNo ? HALF_BUTTON_WIDTH : WIDE_BUTTON_WIDTH; }
+    int buttonY() const { return _height - BUTTON_BOTTOM_GAP; }
+
+signals:
+    void closed();
+
+private:
+    void finish(std::function<void()> callback);
+
+    QString _title;
+    QString _content;
+    int _height;
+    QString _labelYes;
+    bool _hasNo;
+    std::function<void()> _yesCallback;
+    std::function<void()> _noCallback;
+    bool _finished = false;
+};

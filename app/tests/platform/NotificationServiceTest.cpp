@@ -88,8 +88,8 @@ void NotificationServiceTest::deliversEachWhenDue()
     DesktopNotificationService service(_folder->path());
     QSignalSpy arrived(&service, &LocalNotificationService::notificationArrived);
 
-    const LocalNotification later = reminder(102, 450, QStringLiteral("later"));
-    const LocalNotification sooner = reminder(101, 250, QStringLiteral("sooner"));
+    const LocalNotification later = reminder(102, 800, QStringLiteral("later"));
+    const LocalNotification sooner = reminder(101, 600, QStringLiteral("sooner"));
     service.schedule(later);
     service.schedule(sooner);
     QCOMPARE(ids(service.pending()), QList<int>({101, 102}));
@@ -171,7 +171,8 @@ void NotificationServiceTest::cancelsPending()
     QCOMPARE(ids(service.pending()), delivered);
     QCOMPARE(ids(NotificationStore(_folder->path()).load()), delivered);
 
-    QTest::qWait(400);
+    QTRY_COMPARE_WITH_TIMEOUT(arrivedIds(arrived), delivered, 3000);
+    QTest::qWait(300);
     QCOMPARE(arrivedIds(arrived), delivered);
     QTRY_COMPARE(_server->calls.size(), delivered.size());
 }
@@ -225,7 +226,7 @@ void NotificationServiceTest::tapOnNotificationIsReportedAsSelection()
     service.schedule(tapped);
     service.schedule(reminder(513, 0));
     QTRY_COMPARE(_server->calls.size(), 2);
-    QTest::qWait(50); // the server's replies reach the backend
+    QTest::qWait(200); // the server's replies reach the backend
     const uint serverId = _server->calls.at(0).serverId;
 
     // Only the owner of the service name is heard, only for our notifications

@@ -97,4 +97,5 @@ void ScreenAwakeServiceTest::withoutScreenSaverRecordsAndLogsOnce()
         QCOMPARE(service.keepAwake(), on);
         QTest::qWait(100);
     }
+    QTest::qWait(200);
 }

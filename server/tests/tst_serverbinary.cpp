@@ -1,0 +1,233 @@
+#include "ContentFixture.h"
+#include "HttpProbe.h"
+#include "utils/UrlCodec.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The real binary as a subprocess: its command line, its errors, HTTPS.
+class ServerBinaryTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir _dir;
+    ContentFixture _tree;
+    QString _cert;
+    QString _key;
+    QString _secrets;
+
+    struct Run
+    {
+        int exitCode = -1;
+        QString output;
+    };
+
+    Run runToEnd(const QStringList &args, const QStringList &env = {})
+    {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove(u"VEMBRIK_CIPHER_KEY"_qs);
+        e.remove(u"VEMBRIK_LINK_SECRET"_qs);
+        for (const QString &kv : env)
+            e.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
+        p.setProcessEnvironment(e);
+        p.start(QStringLiteral(VEMBRIK_SERVER_BIN), args);
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished();
+            return {};
+        }
+        return {p.exitCode(),
+                QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    }
+
+    // Starts the server and returns the port it reports for the given scheme.
+    quint16 startServer(QProcess *p, const QStringList &args, const char *scheme)
+    {
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QStringLiteral(VEMBRIK_SERVER_BIN), args);
+        const QRegularExpression re(QStringLiteral("listening for %1 on 127\\.0\\.0\\.1:(\\d+)")
+                                        .arg(QLatin1String(scheme)));
+        QString log;
+        quint16 port = 0;
+        (void)QTest::qWaitFor(
+            [&]() {
+                log += QString::fromUtf8(p->readAll());
+                const auto m = re.match(log);
+                if (m.hasMatch())
+                    port = quint16(m.captured(1).toUInt());
+                return port != 0 || p->state() == QProcess::NotRunning;
+            },
+            5000);
+        if (!port)
+            qWarning().noquote() << "server did not start:" << log;
+        return port;
+    }
+
+    static void stop(QProcess *p)
+    {
+        p->terminate();
+        if (!p->waitForFinished(3000))
+            p->kill();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_dir.isValid());
+        QVERIFY(_tree.make(_dir.path()));
+        _cert = _dir.filePath(u"cert.pem"_qs);
+        _key = _dir.filePath(u"key.pem"_qs);
+        QProcess openssl;
+        openssl.start(u"openssl"_qs,
+                      {u"req"_qs, u"-x509"_qs, u"-newkey"_qs, u"rsa:2048"_qs, u"-nodes"_qs,
+                       u"-keyout"_qs, _key, u"-out"_qs, _cert, u"-days"_qs, u"2"_qs, u"-subj"_qs,
+                       u"/CN=127.0.0.1"_qs, u"-addext"_qs, u"subjectAltName=IP:127.0.0.1"_qs});
+        QVERIFY(openssl.waitForFinished(20000));
+        QCOMPARE(openssl.exitCode(), 0);
+        _secrets = _dir.filePath(u"secrets.ini"_qs);
+        QFile f(_secrets);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("cipherKey = Vb1kD3v8\nlinkSecret = a-secret,with-comma\n");
+    }
+
+    void help()
+    {
+        const Run r = runToEnd({u"--help"_qs});
+        QCOMPARE(r.exitCode, 0);
+        for (const char *option : {"--root", "--listen", "--https-listen", "--cert", "--key",
+                                   "--public-base", "--link-format", "--link-ttl", "--dev"})
+            QVERIFY2(r.output.contains(QLatin1String(option)), option);
+    }
+
+    void startErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QString root = _tree.root;
+        QTest::addRow("no root") << QStringList{u"--dev"_qs} << 2 << u"no content root"_qs;
+        QTest::addRow("missing root")
+            << QStringList{u"--dev"_qs, u"--root"_qs, _dir.filePath(u"nope"_qs)} << 2
+            << u"is not a readable folder"_qs;
+        QTest::addRow("unknown option") << QStringList{u"--frobnicate"_qs} << 2 << u"frobnicate"_qs;
+        QTest::addRow("no secrets") << QStringList{u"--root"_qs, root} << 2 << u"no cipher key"_qs;
+        QTest::addRow("plain HTTP off loopback")
+            << QStringList{u"--dev"_qs, u"--root"_qs, root, u"--listen"_qs, u"0.0.0.0:0"_qs} << 2
+            << u"loopback only"_qs;
+        QTest::addRow("HTTPS with the development secret") << QStringList{u"--dev"_qs,
+                                                                          u"--root"_qs,
+                                                                          root,
+                                                                          u"--https-listen"_qs,
+                                                                          u"127.0.0.1:0"_qs,
+                                                                          u"--cert"_qs,
+                                                                          _cert,
+                                                                          u"--key"_qs,
+                                                                          _key}
+                                                           << 2 << u"HTTPS needs a link secret"_qs;
+        QTest::addRow("HTTPS without a key")
+            << QStringList{u"--config"_qs,       _secrets,          u"--root"_qs, root,
+                           u"--https-listen"_qs, u"127.0.0.1:0"_qs, u"--cert"_qs, _cert}
+            << 2 << u"needs both --cert and --key"_qs;
+        QTest::addRow("unreadable certificate")
+            << QStringList{u"--config"_qs,       _secrets,
+                           u"--root"_qs,         root,
+                           u"--listen"_qs,       u"off"_qs,
+                           u"--https-listen"_qs, u"127.0.0.1:0"_qs,
+                           u"--cert"_qs,         _dir.filePath(u"missing.pem"_qs),
+                           u"--key"_qs,          _key}
+            << 1 << u"cannot read certificate"_qs;
+        QTest::addRow("key is not a key")
+            << QStringList{u"--config"_qs, _secrets,  u"--root"_qs,         root,
+                           u"--listen"_qs, u"off"_qs, u"--https-listen"_qs, u"127.0.0.1:0"_qs,
+                           u"--cert"_qs,   _cert,     u"--key"_qs,          _cert}
+            << 1 << u"not an unencrypted PEM key"_qs;
+        QTest::addRow("bad public base") << QStringList{u"--dev"_qs, u"--root"_qs, root,
+                                                        u"--public-base"_qs, u"ftp://x/content"_qs}
+                                         << 2 << u"bad --public-base"_qs;
+    }
+    void startErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Run r = runToEnd(args);
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.output.contains(message), qPrintable(r.output));
+    }
+
+    void portInUse()
+    {
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+        const Run r = runToEnd({u"--dev"_qs, u"--root"_qs, _tree.root, u"--listen"_qs,
+                                QStringLiteral("127.0.0.1:%1").arg(holder.serverPort())});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.output.contains(u"the port is in use"_qs), qPrintable(r.output));
+    }
+
+    void servesPlainHttp()
+    {
+        QProcess p;
+        HttpProbe http;
+        http.port = startServer(
+            &p, {u"--dev"_qs, u"--root"_qs, _tree.root, u"--listen"_qs, u"127.0.0.1:0"_qs}, "HTTP");
+        QVERIFY(http.port);
+        const HttpAnswer a = http.get("/content/txt/nags_001/nag_00027.txt");
+        QCOMPARE(a.status, 200);
+        QCOMPARE(a.body, _tree.nagText);
+        stop(&p);
+        const QString log = QString::fromUtf8(p.readAll());
+        QVERIFY2(log.contains(u"GET /content/txt/nags_001/nag_00027.txt 200 "_qs), qPrintable(log));
+    }
+
+    void servesHttps()
+    {
+        QProcess p;
+        HttpProbe https;
+        https.tls = true;
+        https.caCertificates = QSslCertificate::fromPath(_cert);
+        https.port =
+            startServer(&p,
+                        {u"--config"_qs, _secrets, u"--root"_qs, _tree.root, u"--listen"_qs,
+                         u"off"_qs, u"--https-listen"_qs, u"127.0.0.1:0"_qs, u"--cert"_qs, _cert,
+                         u"--key"_qs, _key, u"--public-base"_qs, u"https://127.0.0.1/content/"_qs},
+                        "HTTPS");
+        QVERIFY(https.port);
+        const HttpAnswer text = https.get("/content/txt/nags_001/nag_00027.txt");
+        QCOMPARE(text.status, 200);
+        QCOMPARE(text.body, _tree.nagText);
+
+        // The exchange over HTTPS, then the signed sound, a range of it.
+        const QByteArray value =
+            UrlCodec::encrypt(UrlCodec::scramble(u"sen/sen_00027.mp3"_qs, 3, 5), u"Vb1kD3v8"_qs);
+        const HttpAnswer answer = https.postForm("/10", "data", value);
+        QCOMPARE(answer.status, 200);
+        const QString url =
+            UrlCodec::unscramble(*UrlCodec::decrypt(answer.body, u"Vb1kD3v8"_qs), 3, 5);
+        QVERIFY2(url.startsWith(u"https://127.0.0.1/content/sen/sen_00027.mp3?expires="_qs),
+                 qPrintable(url));
+        const QByteArray target = QUrl(url).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+        const HttpAnswer sound = https.get(target, {{"Range", "bytes=10-19"}});
+        QCOMPARE(sound.status, 206);
+        QCOMPARE(sound.body, _tree.sound.mid(10, 10));
+        QCOMPARE(https.get("/content/sen/sen_00027.mp3").status, 403);
+
+        // An untrusting client gets no answer at all.
+        HttpProbe stranger = https;
+        stranger.caCertificates.clear();
+        QCOMPARE(stranger.get("/content/txt/nags_001/nag_00027.txt").status, 0);
+        stop(&p);
+        const QString log = QString::fromUtf8(p.readAll());
+        QVERIFY(!log.contains(u"a-secret"_qs));
+        QVERIFY(!log.contains(u"Vb1kD3v8"_qs));
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerBinaryTest)
+#include "tst_serverbinary.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class AppDB;
+class AssetManager;
+class NetManager;
+class ProcessIndicator;
+
+// The root object: owns the services every screen uses for the whole run and
+// hands them out through static accessors.
+class Root : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Root(QObject *parent = nullptr);
+    ~Root() override;
+
+    static AssetManager *assets();
+    static AppDB *appDB();
+    static NetManager *netManager();
+    static ProcessIndicator *loaderInd();
+
+    // Tests and the start sequence hand the services in; Root does not own
+    // what it is handed here.
+    static void setAssets(AssetManager *assets);
+    static void setAppDB(AppDB *db);
+    static void setNetManager(NetManager *net);
+
+private:
+    static inline AssetManager *_assets = nullptr;
+    static inline AppDB *_appDB = nullptr;
+    static inline NetManager *_netManager = nullptr;
+};

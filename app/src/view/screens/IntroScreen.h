@@ -1,0 +1,25 @@
+#pragma once
+
+#include "view/screens/BaseScreen.h"
+
+#include <QtQml/qqmlregistration.h>
+
+// The navigator's root screen: the one-time migration, restoring the lesson,
+// on to the study room, and the promotion check.
+class IntroScreen : public BaseScreen
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(IntroScreenBackend)
+
+public:
+    static constexpr int AD_CARD_WIDTH = 520;
+
+    explicit IntroScreen(QObject *parent = nullptr);
+
+    void initialize() override;
+    // The promotion card's first height: 70% of the design height, truncated.
+    static int promotionCardHeight();
+
+private:
+    void readMonthTable();
+};

@@ -1,0 +1,231 @@
+#include "ContentFixture.h"
+#include "ContentServer.h"
+#include "HttpProbe.h"
+#include "LinkSigner.h"
+#include "ServerConfig.h"
+#include "ServerRoutes.h"
+#include "utils/UrlCodec.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The production layout: real nginx serves the tree and checks the signed
+// links with the committed configuration; the server only signs.
+class NginxTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir _dir;
+    ContentFixture _tree;
+    std::unique_ptr<ContentServer> _signer;
+    QProcess _nginx;
+    HttpProbe _http; // nginx
+    const QString KEY = QStringLiteral("Vb1kD3v8");
+    const QByteArray SECRET = "nginx-test-secret-42";
+
+    QByteArray nginxTarget(const QString &path, qint64 expires) const
+    {
+        return "/content/" + path.toUtf8() +
+               "?md5=" + LinkSigner::nginxSignature(SECRET, "/content/" + path, expires) +
+               "&expires=" + QByteArray::number(expires);
+    }
+
+    QString exchange(const QString &path) const
+    {
+        const QByteArray value = UrlCodec::encrypt(UrlCodec::scramble(path, 3, 5), KEY);
+        const HttpAnswer a = _http.postForm("/10", "data", value);
+        if (a.status != 200)
+            return QString();
+        return UrlCodec::unscramble(*UrlCodec::decrypt(a.body, KEY), 3, 5);
+    }
+
+    static QByteArray targetOf(const QString &url)
+    {
+        return QUrl(url).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString nginx = QStandardPaths::findExecutable(u"nginx"_qs, {u"/usr/sbin"_qs});
+        if (nginx.isEmpty())
+            QSKIP("nginx is not installed (scripts/install-deps installs it)");
+        QVERIFY(_dir.isValid());
+        QVERIFY(_tree.make(_dir.path(), u"www/content"_qs));
+        _http.port = freeLoopbackPort();
+
+        qputenv("VEMBRIK_CIPHER_KEY", KEY.toLatin1());
+        qputenv("VEMBRIK_LINK_SECRET", SECRET);
+        QString error;
+        const auto config = ServerConfig::fromArguments(
+            {u"server"_qs, u"--root"_qs, _tree.root, u"--listen"_qs, u"127.0.0.1:0"_qs,
+             u"--link-format"_qs, u"nginx"_qs, u"--public-base"_qs,
+             QStringLiteral("http://127.0.0.1:%1/content/").arg(_http.port)},
+            &error);
+        qunsetenv("VEMBRIK_CIPHER_KEY");
+        qunsetenv("VEMBRIK_LINK_SECRET");
+        QVERIFY2(config, qPrintable(error));
+        _signer = std::make_unique<ContentServer>(*config);
+        ServerRoutes::install(*_signer);
+        QVERIFY2(_signer->start(&error), qPrintable(error));
+
+        const QString conf = QStringLiteral(R"(daemon off;
+master_process off;
+worker_processes 1;
+pid %1/nginx.pid;
+error_log %1/error.log warn;
+events { worker_connections 64; }
+http {
+    client_body_temp_path %1/tmp-body;
+    proxy_temp_path %1/tmp-proxy;
+    fastcgi_temp_path %1/tmp-fastcgi;
+    uwsgi_temp_path %1/tmp-uwsgi;
+    scgi_temp_path %1/tmp-scgi;
+    include %2/vembrik-log-format.conf;
+    upstream vembrik_signer { server 127.0.0.1:%3; }
+    server {
+        listen 127.0.0.1:%4;
+        server_name localhost;
+        root %1/www;
+        set $vembrik_link_secret "%5";
+        access_log %1/access.log vembrik;
+        include %2/vembrik-locations.conf;
+    }
+}
+)")
+                                 .arg(_dir.path(), QStringLiteral(VEMBRIK_NGINX_DIR))
+                                 .arg(_signer->plainPort())
+                                 .arg(_http.port)
+                                 .arg(QString::fromLatin1(SECRET));
+        QFile f(_dir.filePath(u"nginx.conf"_qs));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(conf.toUtf8());
+        f.close();
+
+        _nginx.setProcessChannelMode(QProcess::MergedChannels);
+        _nginx.start(nginx, {u"-p"_qs, _dir.path(), u"-c"_qs, f.fileName(), u"-e"_qs,
+                             _dir.filePath(u"error.log"_qs)});
+        QVERIFY(_nginx.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(_nginx.state() != QProcess::Running ||
+                                     _http.get("/content/settings/settings.json").status == 200,
+                                 5000);
+        QVERIFY2(_nginx.state() == QProcess::Running, _nginx.readAll().constData());
+    }
+
+    void cleanupTestCase()
+    {
+        if (_nginx.state() == QProcess::Running) {
+            _nginx.terminate();
+            if (!_nginx.waitForFinished(3000))
+                _nginx.kill();
+        }
+    }
+
+    void signedSoundThroughNginx()
+    {
+        const QString url = exchange(u"word/word_00027.mp3"_qs);
+        const QString expected =
+            QStringLiteral("http://127.0.0.1:%1/content/word/word_00027.mp3?md5=").arg(_http.port);
+        QVERIFY2(url.startsWith(expected) && url.contains(u"&expires="_qs), qPrintable(url));
+        const HttpAnswer a = _http.get(targetOf(url));
+        QCOMPARE(a.status, 200);
+        QCOMPARE(a.header("content-type"), QByteArray("audio/mpeg"));
+        QCOMPARE(a.body, _tree.sound);
+
+        const HttpAnswer part = _http.get(targetOf(url), {{"Range", "bytes=100-199"}});
+        QCOMPARE(part.status, 206);
+        QCOMPARE(part.header("content-range"), QByteArray("bytes 100-199/4000"));
+        QCOMPARE(part.body, _tree.sound.mid(100, 100));
+    }
+
+    void refusedLinks_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        const QString word = QStringLiteral("word/word_00027.mp3");
+        const qint64 later = QDateTime::currentSecsSinceEpoch() + 600;
+        const QByteArray good = nginxTarget(word, later);
+        QTest::addRow("no signature") << QByteArray("/content/word/word_00027.mp3");
+        QTest::addRow("expired") << nginxTarget(word, QDateTime::currentSecsSinceEpoch() - 5);
+        QTest::addRow("md5 altered") << QByteArray(good).replace("?md5=", "?md5=AA");
+        QTest::addRow("expiry moved") << QByteArray(good).replace(
+            "expires=" + QByteArray::number(later), "expires=" + QByteArray::number(later + 100));
+        QTest::addRow("other file") << QByteArray(good).replace("word/word_00027", "sen/sen_00027");
+        QTest::addRow("wrong secret")
+            << "/content/" + word.toUtf8() +
+                   "?md5=" + LinkSigner::nginxSignature("guess", "/content/" + word, later) +
+                   "&expires=" + QByteArray::number(later);
+    }
+    void refusedLinks()
+    {
+        QFETCH(QByteArray, target);
+        QCOMPARE(_http.get(target).status, 403);
+    }
+
+    void validLinkMadeHere()
+    {
+        // The format the test computes is the one nginx accepts.
+        const qint64 later = QDateTime::currentSecsSinceEpoch() + 600;
+        QCOMPARE(_http.get(nginxTarget(u"sen/sen_00027.mp3"_qs, later)).status, 200);
+    }
+
+    void texts()
+    {
+        const HttpAnswer a = _http.get("/content/txt/nags_001/nag_00027.txt");
+        QCOMPARE(a.status, 200);
+        QCOMPARE(a.header("content-type"), QByteArray("text/plain; charset=utf-8"));
+        QCOMPARE(a.body, _tree.nagText);
+        QCOMPARE(_http.get("/content/settings/settings.json").header("content-type"),
+                 QByteArray("application/json; charset=utf-8"));
+    }
+
+    void escapes_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addRow("dot dot") << QByteArray("/content/../outside.txt");
+        QTest::addRow("encoded dot dot") << QByteArray("/content/%2e%2e/outside.txt");
+        QTest::addRow("above the root") << QByteArray("/content/../../outside.txt");
+        QTest::addRow("link to a file out") << QByteArray("/content/txt/escape.txt");
+        QTest::addRow("link to a folder out") << QByteArray("/content/txt/outdir/x.txt");
+        QTest::addRow("signed link out")
+            << nginxTarget(u"word/word_00099.mp3"_qs, QDateTime::currentSecsSinceEpoch() + 600);
+        QTest::addRow("folder") << QByteArray("/content/txt/");
+        QTest::addRow("outside the content prefix") << QByteArray("/outside.txt");
+    }
+    void escapes()
+    {
+        QFETCH(QByteArray, target);
+        const HttpAnswer a = _http.get(target);
+        QVERIFY2(a.status >= 400 && a.status < 500, QByteArray::number(a.status));
+        QVERIFY(!a.body.contains(ContentFixture::SECRET_MARK));
+    }
+
+    void signerOnlySigns()
+    {
+        HttpProbe direct;
+        direct.port = _signer->plainPort();
+        QCOMPARE(direct.get("/content/txt/nags_001/nag_00027.txt").status, 404);
+        // Refusals pass through nginx unchanged.
+        QCOMPARE(_http.postForm("/10", "data", "garbage").status, 400);
+        QCOMPARE(_http.get("/10").status, 403);
+        QCOMPARE(_http.send("POST", "/content/txt/nags_001/nag_00027.txt").status, 403);
+    }
+
+    void accessLogHasNoSignatures()
+    {
+        QVERIFY(!exchange(u"nag/nag_00027.mp3"_qs).isEmpty());
+        QFile log(_dir.filePath(u"access.log"_qs));
+        QTRY_VERIFY(log.size() > 0);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY(text.contains("GET /content/word/word_00027.mp3"));
+        QVERIFY(!text.contains("md5="));
+    }
+};
+
+QTEST_GUILESS_MAIN(NginxTest)
+#include "tst_nginx.moc"

@@ -1,0 +1,137 @@
+#include "manager/StudyItemManager.h"
+
+#include "appdata/StudyData.h"
+#include "net/ContentPaths.h"
+#include "net/NetManager.h"
+#include "net/StoragePath.h"
+#include "utils/FileManager.h"
+#include "utils/ProcessIndicator.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcStudyItems, "vembrik.study")
+
+StudyItemManager::StudyItemManager(NetManager *net, FileManager *files, QObject *parent)
+    : QObject(parent)
+    , _net(net ? net : new NetManager(this))
+    , _files(files ? files : new FileManager(this, _net->network()))
+{}
+
+StudyItemManager *StudyItemManager::getInstance()
+{
+    static QPointer<StudyItemManager> instance;
+    if (!instance)
+        instance = new StudyItemManager(nullptr, nullptr, QCoreApplication::instance());
+    return instance;
+}
+
+StudyItem StudyItemManager::extractStudyItem(const QString &text)
+{
+    StudyItem item;
+    const qsizetype f = text.indexOf(QLatin1Char('\n'));
+    const qsizetype lineEnd = f < 0 ? text.size() : f;
+    // Only a bracket on the head line is a pronunciation; explanations may
+    // hold brackets of their own.
+    qsizetype a = text.indexOf(QLatin1Char('['));
+    if (a >= lineEnd)
+        a = -1;
+    const qsizetype b = a > 0 ? text.indexOf(QLatin1Char(']'), a) : -1;
+
+    item.title = a > 0 ? text.left(a) : text.left(lineEnd);
+    if (a > 0)
+        item.pron = text.mid(a + 1, (b > a && b < lineEnd ? b : lineEnd) - a - 1);
+    if (f < 0)
+        return item; // a single line: no translation, no content
+
+    const qsizetype t0 = f + 2;
+    if (t0 > text.size())
+        return item;
+    qsizetype t1 = t0 + 2 > text.size() ? -1 : text.indexOf(QLatin1Char('\n'), t0 + 2);
+    if (t1 < 0)
+        t1 = text.size();
+    item.trans = text.mid(t0, t1 - t0);
+    const qsizetype c =
+        (item.trans.size() > 1 && item.trans.at(1) == QLatin1Char('\n')) ? t1 + 1 : t1 + 2;
+    if (c < text.size())
+        item.content = text.mid(c);
+    return item;
+}
+
+QString StudyItemManager::createFilename(const QString &prefix, const QString &extension,
+                                         int idxWord, bool withUnderscore)
+{
+    return ContentPaths::fileName(prefix, extension, idxWord, withUnderscore);
+}
+
+void StudyItemManager::loadTextData(int start, int count)
+{
+    if (start != -1)
+        _start = start;
+    if (count != -1)
+        _count = count;
+    if (_start < 0 || _count <= 0) {
+        qCWarning(lcStudyItems) << "nothing to load: start" << _start << "count" << _count;
+        return;
+    }
+    const quint64 run = ++_run;
+    _loading = true;
+    ProcessIndicator::shared()->setVisible(true);
+    loadNext(run);
+}
+
+void StudyItemManager::loadNext(quint64 run)
+{
+    const QString path = ContentPaths::senTextPath(_start);
+    if (path.isEmpty()) {
+        qCWarning(lcStudyItems) << "no sentence text for word" << _start;
+        return;
+    }
+    auto read = [this, run](const QString &url) {
+        if (run != _run)
+            return;
+        _net->loadURL(url, this, [this, run](const QString &text) { onTextLoaded(run, text); });
+    };
+    if (FileManager::checkFileExit(path))
+        read(StoragePath::toUrl(path));
+    else
+        _files->downLoadFile(path, ContentPaths::remoteUrl(path), this, read);
+}
+
+void StudyItemManager::onTextLoaded(quint64 run, const QString &text)
+{
+    if (run != _run)
+        return;
+    ProcessIndicator::shared()->setVisible(true);
+    _items.append(extractStudyItem(text));
+    ++_start;
+    if (_items.size() >= _count) {
+        StudyData::curQuizStudyItems = _items;
+        onCompleteInit();
+        return;
+    }
+    loadNext(run);
+}
+
+void StudyItemManager::onCompleteInit()
+{
+    ++_run;
+    _loading = false;
+    ProcessIndicator::shared()->setVisible(false);
+    _start = -1;
+    _count = -1;
+    emit initCompleted();
+}
+
+void StudyItemManager::dispose()
+{
+    _items.clear();
+    if (_loading) {
+        ++_run;
+        _loading = false;
+        _start = -1;
+        _count = -1;
+        ProcessIndicator::shared()->setVisible(false);
+    }
+}

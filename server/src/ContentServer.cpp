@@ -199,6 +199,10 @@ bool ContentServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     else
         responder.writeBody(reply.body);
 
+    // Qt's server keeps every connection open; honour a client's "close".
+    if (request.value("Connection").toLower() == "close")
+        socket->disconnectFromHost();
+
     // The query is left out: it carries link signatures.
     qCInfo(lcServer).noquote() << methodName(request.method())
                                << QString::fromLatin1(path.left(300)) << reply.status << bytes

@@ -1,11 +1,17 @@
 #include "net/HttpCheck.h"
 
 #include <QNetworkReply>
+#include <QUrl>
 
 QString HttpCheck::failure(QNetworkReply *reply, qint64 bodySize)
 {
-    if (reply->error() != QNetworkReply::NoError)
-        return reply->errorString();
+    if (reply->error() != QNetworkReply::NoError) {
+        // Qt names the whole URL; a signed one carries its signature in the query.
+        QString report = reply->errorString();
+        for (const QUrl &url : {reply->request().url(), reply->url()})
+            report.replace(url.toString(), url.toString(QUrl::RemoveQuery));
+        return report.isEmpty() ? QStringLiteral("network error %1").arg(reply->error()) : report;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {
         const int code = status.toInt();

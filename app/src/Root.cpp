@@ -1,10 +1,21 @@
 #include "Root.h"
 
+#include "utils/NotificationsHelper.h"
 #include "utils/ProcessIndicator.h"
 
-Root::Root(QObject *parent) : QObject(parent) {}
+Root::Root(QObject *parent) : QObject(parent)
+{
+    if (!_notiHelper) {
+        _ownNotiHelper = new NotificationsHelper(this);
+        _notiHelper = _ownNotiHelper;
+    }
+}
 
-Root::~Root() = default;
+Root::~Root()
+{
+    if (_notiHelper == _ownNotiHelper)
+        _notiHelper = nullptr;
+}
 
 AssetManager *Root::assets()
 {
@@ -24,6 +35,16 @@ NetManager *Root::netManager()
 ProcessIndicator *Root::loaderInd()
 {
     return ProcessIndicator::shared();
+}
+
+NotificationsHelper *Root::notiHelper()
+{
+    return _notiHelper;
+}
+
+void Root::setNotiHelper(NotificationsHelper *helper)
+{
+    _notiHelper = helper;
 }
 
 void Root::setAssets(AssetManager *assets)

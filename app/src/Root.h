@@ -5,6 +5,7 @@
 class AppDB;
 class AssetManager;
 class NetManager;
+class NotificationsHelper;
 class ProcessIndicator;
 
 // The root object: owns the services every screen uses for the whole run and
@@ -21,15 +22,19 @@ public:
     static AppDB *appDB();
     static NetManager *netManager();
     static ProcessIndicator *loaderInd();
+    static NotificationsHelper *notiHelper();
 
     // Tests and the start sequence hand the services in; Root does not own
     // what it is handed here.
     static void setAssets(AssetManager *assets);
     static void setAppDB(AppDB *db);
     static void setNetManager(NetManager *net);
+    static void setNotiHelper(NotificationsHelper *helper);
 
 private:
+    NotificationsHelper *_ownNotiHelper = nullptr;
     static inline AssetManager *_assets = nullptr;
     static inline AppDB *_appDB = nullptr;
     static inline NetManager *_netManager = nullptr;
+    static inline NotificationsHelper *_notiHelper = nullptr;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// A thin wrapper over the platform's local notifications, and the review
+// reminder of a set.
+class NotificationsHelper : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString CHANNEL_ID = QStringLiteral("resv");
+    static inline const QString ACCENT_COLOUR = QStringLiteral("#E1676B");
+    static inline const QString REVIEW_TITLE = QStringLiteral("다시 공부할 시간!");
+
+    using QObject::QObject;
+
+    // Asks the platform to deliver at fireTime (ms since 1970); checks nothing.
+    void scheduleLocalNotification(int id, const QString &title, const QString &body,
+                                   double fireTime, const QString &payload);
+    // Only with support and permission; errors of the service are swallowed.
+    void cancel(int id);
+    // Only with support.
+    void cancelAll();
+
+    // The reminder of the set (month, day) chosen with review choice 0 to 2.
+    void scheduleSetReview(int month, int day, int lesson, int choice, double fireTime);
+
+    static int setNotificationId(int month, int day) { return 100 * (month + 1) + day; }
+    static QString reviewBody(int choice);
+    // The payload read back when the notification arrives or is tapped.
+    static QString reviewPayload(int lesson, int day);
+};

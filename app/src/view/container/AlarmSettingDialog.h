@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The review-time chooser: one day, one week or thirty days. It emits close
+// once and leaves its removal to the caller.
+class AlarmSettingDialog : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the screen that asks for a review time")
+    Q_PROPERTY(bool isSimple READ isSimple CONSTANT)
+    Q_PROPERTY(int panelHeight READ panelHeight CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString message READ message CONSTANT)
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
+
+public:
+    static constexpr int SIMPLE_HEIGHT = 370;
+    static constexpr int FULL_HEIGHT = 610;
+    static constexpr int SLIDE_HEIGHT = 620;
+    static constexpr int CHOICES = 3;
+    static inline const QString CONFIRM_LABEL = QStringLiteral("확     인");
+
+    // idxSelected is the set's repeat count; above 3 counts as 3.
+    explicit AlarmSettingDialog(int idxSelected, bool isSimple = false, QObject *parent = nullptr);
+
+    bool isSimple() const { return _isSimple; }
+    int panelHeight() const { return _isSimple ? SIMPLE_HEIGHT : FULL_HEIGHT; }
+    QString title() const;
+    QString message() const;
+    // -1 when nothing is chosen.
+    int selectedIndex() const { return _selected; }
+
+    // Slides the chooser in on the pop-up layer.
+    void show();
+
+    // A tap on a choice; a tap on the selected one clears it.
+    Q_INVOKABLE void tapChoice(int index);
+    Q_INVOKABLE void pressConfirm();
+    Q_INVOKABLE void pressClose();
+
+    static QString choicePicture(int index, bool selected);
+
+signals:
+    // The chosen moment in seconds since 1970; NaN for no choice; -1 for the close button.
+    void close(double moment);
+    void selectedIndexChanged();
+
+private:
+    bool _isSimple;
+    int _selected;
+    bool _done = false;
+};

@@ -1,0 +1,210 @@
+#include "Root.h"
+#include "appdata/AppSettings.h"
+#include "appdata/LocalSaveData.h"
+#include "appdata/StudyData.h"
+#include "platform/Platform.h"
+#include "platform/fake/FakePlatform.h"
+#include "utils/NotificationsHelper.h"
+#include "view/container/AlarmSettingDialog.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double NOW = 1766448000789.0; // not on a whole second
+
+} // namespace
+
+class TestReminders : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> _dir;
+    std::unique_ptr<Root> _root;
+    FakePlatform _fake;
+
+    double confirm(AlarmSettingDialog &dialog)
+    {
+        QSignalSpy closed(&dialog, &AlarmSettingDialog::close);
+        dialog.pressConfirm();
+        return closed.count() == 1 ? closed.first().at(0).toDouble() : -99;
+    }
+
+private slots:
+    void init()
+    {
+        _dir = std::make_unique<QTemporaryDir>();
+        AppSettings::setStorageRoot(_dir->path());
+        AppSettings::setClock([] { return NOW; });
+        LocalSaveData::close();
+        LocalSaveData::init();
+        LocalSaveData::setEnableAlarm(true);
+        StudyData::reset();
+        StudyData::currentLesson = 9;
+        StudyData::currentMonth = 2;
+        StudyData::currentDay = 6;
+        _fake = FakePlatform::install();
+        _root = std::make_unique<Root>();
+    }
+    void cleanup()
+    {
+        _root.reset();
+        Platform::reset();
+        LocalSaveData::close();
+        AppSettings::setClock(nullptr);
+        _dir.reset();
+    }
+
+    void preselection_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<int>("selected");
+        QTest::addRow("0 nothing") << 0 << -1;
+        QTest::addRow("1 one day") << 1 << 0;
+        QTest::addRow("2 one week") << 2 << 1;
+        QTest::addRow("3 thirty days") << 3 << 2;
+        QTest::addRow("4 thirty days") << 4 << 2;
+    }
+    void preselection()
+    {
+        QFETCH(int, repeat);
+        QFETCH(int, selected);
+        AlarmSettingDialog dialog(repeat);
+        QCOMPARE(dialog.selectedIndex(), selected);
+    }
+
+    void tapsKeepAtMostOneChoice()
+    {
+        AlarmSettingDialog dialog(1);
+        dialog.tapChoice(2);
+        QCOMPARE(dialog.selectedIndex(), 2);
+        dialog.tapChoice(2); // the selected one again clears it
+        QCOMPARE(dialog.selectedIndex(), -1);
+        dialog.tapChoice(5);
+        QCOMPARE(dialog.selectedIndex(), -1);
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<bool>("simple");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("full") << false << 610 << "학습완료"
+                              << "학습한 내용을 완전히 잊기 전에\n복습할 시점을 정해주세요.";
+        QTest::addRow("simple") << true << 370 << "학습예약"
+                                << "학습하실 시점을 정해주세요";
+    }
+    void looks()
+    {
+        QFETCH(bool, simple);
+        QFETCH(int, height);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        AlarmSettingDialog dialog(0, simple);
+        QCOMPARE(dialog.panelHeight(), height);
+        QCOMPARE(dialog.title(), title);
+        QCOMPARE(dialog.message(), message);
+        QCOMPARE(AlarmSettingDialog::choicePicture(1, true), QStringLiteral("PuBtnWeek_s"));
+    }
+
+    void confirmSchedulesTheSetsReminder_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<QString>("body");
+        QTest::addRow("one day") << 0 << 86400 << "암기한지 1일 경과 되었습니다.";
+        QTest::addRow("one week") << 1 << 604800 << "암기한지 일주일 경과 되었습니다.";
+        QTest::addRow("thirty days") << 2 << 2592000 << "암기한지 30일 경과 되었습니다.";
+    }
+    void confirmSchedulesTheSetsReminder()
+    {
+        QFETCH(int, choice);
+        QFETCH(int, delay);
+        QFETCH(QString, body);
+        AlarmSettingDialog dialog(choice + 1);
+        const double moment = confirm(dialog);
+        QCOMPARE(moment, std::floor(NOW / 1000) + delay);
+        QCOMPARE(_fake.notifications->scheduled.size(), 1);
+        const LocalNotification n = _fake.notifications->scheduled.first();
+        QCOMPARE(n.id, 100 * (2 + 1) + 6);
+        QCOMPARE(n.title, QStringLiteral("다시 공부할 시간!"));
+        QCOMPARE(n.body, body);
+        QCOMPARE(n.channel, QStringLiteral("resv"));
+        QCOMPARE(n.colour, QStringLiteral("#E1676B"));
+        QCOMPARE(n.fireTime, moment * 1000);
+        const QJsonObject payload = QJsonDocument::fromJson(n.payload.toUtf8()).object();
+        QCOMPARE(payload.value("currentMonth").toInt(), 9); // the lesson index
+        QCOMPARE(payload.value("currentDay").toInt(), 6);
+    }
+
+    void alarmOffStoresButSchedulesNothing()
+    {
+        LocalSaveData::setEnableAlarm(false);
+        AlarmSettingDialog dialog(1);
+        QVERIFY(confirm(dialog) > 0);
+        QVERIFY(_fake.notifications->scheduled.isEmpty());
+    }
+
+    void noChoiceAndCloseButton()
+    {
+        AlarmSettingDialog none(0);
+        QVERIFY(std::isnan(confirm(none)));
+        AlarmSettingDialog closing(2);
+        QSignalSpy closed(&closing, &AlarmSettingDialog::close);
+        closing.pressClose();
+        closing.pressClose();
+        closing.pressConfirm();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.first().at(0).toDouble(), -1.0);
+        QVERIFY(_fake.notifications->scheduled.isEmpty());
+    }
+
+    void confirmIsHandledOnce()
+    {
+        AlarmSettingDialog dialog(1);
+        QSignalSpy closed(&dialog, &AlarmSettingDialog::close);
+        dialog.pressConfirm();
+        dialog.pressConfirm();
+        dialog.tapChoice(1);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(_fake.notifications->scheduled.size(), 1);
+    }
+
+    void cancelNeedsSupportAndPermission_data()
+    {
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<bool>("permission");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<bool>("allCancelled");
+        QTest::addRow("both") << true << true << true << true;
+        QTest::addRow("no permission") << true << false << false << true;
+        QTest::addRow("unsupported") << false << true << false << false;
+    }
+    void cancelNeedsSupportAndPermission()
+    {
+        QFETCH(bool, supported);
+        QFETCH(bool, permission);
+        QFETCH(bool, cancelled);
+        QFETCH(bool, allCancelled);
+        _fake.notifications->supported = supported;
+        _fake.notifications->permissionGranted = permission;
+        NotificationsHelper *helper = Root::notiHelper();
+        QVERIFY(helper);
+        helper->cancel(306);
+        helper->cancelAll();
+        QCOMPARE(_fake.notifications->cancelledIds.contains(306), cancelled);
+        QCOMPARE(_fake.notifications->cancelAllCalls > 0, allCancelled);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReminders)
+#include "tst_reminders.moc"

@@ -71,13 +71,56 @@ QString AssetBuilder::outputPath(const ManifestEntry &entry) const
            QStringLiteral(".png");
 }
 
-bool AssetBuilder::prepareJobs(const QList<ManifestEntry> &entries)
+bool AssetBuilder::readManifests(QList<ManifestEntry> &entries, QStringList &artDirs)
 {
-    const QString manifestName = QFileInfo(_o.manifest).fileName();
-    for (const ManifestEntry &e : entries) {
+    ManifestReader reader;
+    if (!reader.read(_o.manifest)) {
+        _errors << reader.errors();
+        return false;
+    }
+    entries = reader.entries();
+    for (int i = 0; i < entries.size(); ++i)
+        artDirs << _o.artDir;
+    if (_o.standIn.isEmpty())
+        return true;
+
+    ManifestReader standIn;
+    if (!standIn.read(_o.standIn)) {
+        _errors << standIn.errors();
+        return false;
+    }
+    QSet<Group> present;
+    QSet<QString> names;
+    for (const ManifestEntry &e : std::as_const(entries)) {
+        present.insert(e.group);
+        names.insert(e.name);
+    }
+    QSet<Group> borrowed;
+    const QString standInArt = QFileInfo(_o.standIn).absolutePath() + QStringLiteral("/art");
+    for (const ManifestEntry &e : standIn.entries()) {
+        if (present.contains(e.group) || names.contains(e.name))
+            continue;
+        borrowed.insert(e.group);
+        entries << e;
+        artDirs << standInArt;
+    }
+    for (Group g : std::as_const(borrowed))
+        std::fprintf(stderr, "assetbuild: warning: %s lists no %s pictures; using those of %s\n",
+                     qUtf8Printable(QFileInfo(_o.manifest).fileName()),
+                     qUtf8Printable(ManifestEntry::groupName(g)), qUtf8Printable(_o.standIn));
+    return true;
+}
+
+bool AssetBuilder::prepareJobs(const QList<ManifestEntry> &entries, const QStringList &artDirs)
+{
+    for (int i = 0; i < entries.size(); ++i) {
+        const ManifestEntry &e = entries.at(i);
+        const QString manifestName =
+            QFileInfo(artDirs.at(i) == _o.artDir ? _o.manifest : _o.standIn).fileName();
         Job job;
         job.entry = e;
-        job.svgPath = QDir(_o.artDir).filePath(e.svg);
+        job.origin = manifestName;
+        job.svgPath = QDir(artDirs.at(i)).filePath(e.svg);
         const double scale = e.group == Group::Movie ? _o.movieScale : _o.scale;
         job.pixels = QSize(std::max(1, int(std::lround(e.width * scale))),
                            std::max(1, int(std::lround(e.height * scale))));
@@ -124,10 +167,9 @@ void AssetBuilder::renderAll()
             message(QStringLiteral("rendered %1 of %2").arg(n).arg(total));
     });
 
-    const QString manifestName = QFileInfo(_o.manifest).fileName();
     for (const Job *job : todo) {
         const QString where = QStringLiteral("%1:%2: %3 (%4)")
-                                  .arg(manifestName)
+                                  .arg(job->origin)
                                   .arg(job->entry.line)
                                   .arg(job->entry.name, job->entry.svg);
         if (!job->error.isEmpty())
@@ -276,12 +318,9 @@ int AssetBuilder::run()
             _fontFamily = QFontDatabase::applicationFontFamilies(id).value(0);
     }
 
-    ManifestReader reader;
-    if (!reader.read(_o.manifest))
-        _errors << reader.errors();
-    if (!_errors.isEmpty())
-        return fail();
-    if (!prepareJobs(reader.entries()))
+    QList<ManifestEntry> entries;
+    QStringList artDirs;
+    if (!_errors.isEmpty() || !readManifests(entries, artDirs) || !prepareJobs(entries, artDirs))
         return fail();
     if (!QDir().mkpath(_o.outDir)) {
         _errors << QStringLiteral("cannot create the output folder %1").arg(_o.outDir);

@@ -17,6 +17,8 @@ public:
     {
         QString manifest;
         QString artDir; // default: "art" next to the manifest
+        // Groups the manifest lacks entirely are taken from this one (its art next to it).
+        QString standIn;
         QString outDir;
         double scale = 2;      // pixels per design unit
         double movieScale = 1; // the movie's frames are sized in its own pixels
@@ -35,6 +37,7 @@ private:
     struct Job
     {
         ManifestEntry entry;
+        QString origin; // the manifest's file name, for messages
         QString svgPath;
         QString pngPath;
         QSize pixels;
@@ -45,7 +48,8 @@ private:
     };
 
     QString outputPath(const ManifestEntry &entry) const;
-    bool prepareJobs(const QList<ManifestEntry> &entries);
+    bool readManifests(QList<ManifestEntry> &entries, QStringList &artDirs);
+    bool prepareJobs(const QList<ManifestEntry> &entries, const QStringList &artDirs);
     void renderAll();
     bool writeSheet(ManifestEntry::Group group, const QString &dir, const QString &baseName,
                     QString *summary);

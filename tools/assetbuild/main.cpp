@@ -30,6 +30,10 @@ int main(int argc, char *argv[])
         QStringLiteral("dir"));
     const QCommandLineOption outOpt({QStringLiteral("o"), QStringLiteral("out")},
                                     QStringLiteral("Output folder."), QStringLiteral("dir"));
+    const QCommandLineOption standInOpt(
+        QStringLiteral("stand-in"),
+        QStringLiteral("Manifest whose pictures stand in for groups the manifest lacks entirely."),
+        QStringLiteral("file"));
     const QCommandLineOption scaleOpt(QStringLiteral("scale"),
                                       QStringLiteral("Pixels per design unit (default 2)."),
                                       QStringLiteral("n"), QStringLiteral("2"));
@@ -47,8 +51,8 @@ int main(int argc, char *argv[])
                                       QStringLiteral("Render everything again."));
     const QCommandLineOption quietOpt({QStringLiteral("q"), QStringLiteral("quiet")},
                                       QStringLiteral("Print errors only."));
-    parser.addOptions({manifestOpt, artOpt, outOpt, scaleOpt, movieScaleOpt, fontOpt, jobsOpt,
-                       forceOpt, quietOpt});
+    parser.addOptions({manifestOpt, artOpt, outOpt, standInOpt, scaleOpt, movieScaleOpt, fontOpt,
+                       jobsOpt, forceOpt, quietOpt});
     parser.process(app);
 
     auto usage = [](const QString &text) {
@@ -65,6 +69,7 @@ int main(int argc, char *argv[])
     o.manifest = parser.value(manifestOpt);
     o.artDir = parser.value(artOpt);
     o.outDir = parser.value(outOpt);
+    o.standIn = parser.value(standInOpt);
     bool ok = false;
     o.scale = parser.value(scaleOpt).toDouble(&ok);
     if (!ok || o.scale <= 0 || o.scale > 16)

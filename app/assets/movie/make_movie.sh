@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Makes the intro movie from the drawn frames: 480 x 856, about 4 s, H.264 (main profile,
+# yuv420p) in MP4 with the index at the front, which GStreamer and the phones' players
+# start at once. A few frames become a slideshow with cross-fades; many frames play as an
+# animation spread over the same time.
+# usage: make_movie.sh FRAMES_DIR OUT.mp4 [SECONDS]
+set -euo pipefail
+frames_dir=${1:?usage: make_movie.sh FRAMES_DIR OUT.mp4 [SECONDS]}
+out=${2:?usage: make_movie.sh FRAMES_DIR OUT.mp4 [SECONDS]}
+total=${3:-4}
+W=480 H=856 FPS=30 FADE=0.5
+command -v ffmpeg >/dev/null || { echo "make_movie: error: ffmpeg not found" >&2; exit 1; }
+
+mapfile -t frames < <(find "$frames_dir" -maxdepth 1 -name '*.png' | sort -V)
+n=${#frames[@]}
+if [ "$n" -eq 0 ]; then
+  echo "make_movie: error: no frames (*.png) in $frames_dir" >&2
+  exit 1
+fi
+mkdir -p "$(dirname "$out")"
+tmp="$out.tmp.mp4"
+trap 'rm -f "$tmp"; rm -rf "$out.seq"' EXIT
+fit="scale=$W:$H:force_original_aspect_ratio=decrease,pad=$W:$H:(ow-iw)/2:(oh-ih)/2:white,setsar=1,format=yuv420p"
+encode=(-c:v libx264 -profile:v main -preset medium -crf 22 -pix_fmt yuv420p -r "$FPS"
+        -movflags +faststart -an -map_metadata -1 -fflags +bitexact -threads 2)
+
+if [ "$n" -le 8 ]; then
+  # Slideshow: each frame held, neighbours cross-faded.
+  seg=$(awk -v t="$total" -v n="$n" -v f="$FADE" 'BEGIN{print (t + (n-1)*f)/n}')
+  inputs=()
+  filter=""
+  for i in "${!frames[@]}"; do
+    inputs+=(-loop 1 -framerate "$FPS" -t "$seg" -i "${frames[$i]}")
+    filter+="[$i:v]$fit[v$i];"
+  done
+  last="v0"
+  for ((i = 1; i < n; i++)); do
+    offset=$(awk -v s="$seg" -v f="$FADE" -v i="$i" 'BEGIN{print i*(s-f)}')
+    filter+="[$last][v$i]xfade=transition=fade:duration=$FADE:offset=$offset[x$i];"
+    last="x$i"
+  done
+  filter+="[$last]null[out]"
+  ffmpeg -nostdin -v error -y "${inputs[@]}" -filter_complex "$filter" -map "[out]" \
+      -t "$total" "${encode[@]}" "$tmp"
+else
+  # Animation: the frames in order, spread evenly over the movie.
+  mkdir -p "$out.seq"
+  for i in "${!frames[@]}"; do
+    ln -sf "$(readlink -f "${frames[$i]}")" "$(printf '%s/%05d.png' "$out.seq" "$i")"
+  done
+  rate=$(awk -v t="$total" -v n="$n" 'BEGIN{print n/t}')
+  ffmpeg -nostdin -v error -y -framerate "$rate" -i "$out.seq/%05d.png" -vf "$fit" \
+      "${encode[@]}" "$tmp"
+fi
+mv "$tmp" "$out"
+echo "make_movie: $(basename "$out"): $n frames, ${total} s, ${W}x${H}, $(stat -c %s "$out") bytes"

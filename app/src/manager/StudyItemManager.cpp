@@ -85,7 +85,11 @@ void StudyItemManager::loadNext(quint64 run)
 {
     const QString path = ContentPaths::senTextPath(_start);
     if (path.isEmpty()) {
+        // Past the last word: end the run rather than leave the screen blocked.
         qCWarning(lcStudyItems) << "no sentence text for word" << _start;
+        ++_run;
+        _loading = false;
+        ProcessIndicator::shared()->setVisible(false);
         return;
     }
     auto read = [this, run](const QString &url) {

@@ -30,7 +30,11 @@ bool StudyListLoader::setData(bool isFavorList)
         if (StudyData::favorIdxWords.isEmpty())
             return false;
         StudyData::currentStudyProgress.clear();
-        _wordIdx = StudyData::favorIdxWords;
+        _wordIdx.clear();
+        for (int idx : std::as_const(StudyData::favorIdxWords)) {
+            if (idx >= 0 && idx < AppSettings::ENG_SEQ().size())
+                _wordIdx.append(idx);
+        }
     } else {
         StudyData::getStudyProgress();
         createWordIdx();

@@ -195,6 +195,19 @@ private slots:
         QVERIFY(!ProcessIndicator::shared()->visible());
     }
 
+    void runPastTheLastWordEnds()
+    {
+        ContentFixture content(_server);
+        NetManager net;
+        StudyItemManager manager(&net);
+        QSignalSpy done(&manager, &StudyItemManager::initCompleted);
+        manager.loadTextData(999, 2);
+        QTRY_VERIFY(!manager.isLoading());
+        QCOMPARE(manager.getStudyItems().size(), 1);
+        QCOMPARE(done.size(), 0);
+        QVERIFY(!ProcessIndicator::shared()->visible());
+    }
+
     void sharedInstanceIsOne()
     {
         QVERIFY(StudyItemManager::getInstance());

@@ -1,7 +1,10 @@
 #include "Root.h"
 
+#include "manager/AttendanceManager.h"
+#include "platform/Platform.h"
 #include "utils/NotificationsHelper.h"
 #include "utils/ProcessIndicator.h"
+#include "view/container/AttendanceDialog.h"
 
 Root::Root(QObject *parent) : QObject(parent)
 {
@@ -60,4 +63,18 @@ void Root::setAppDB(AppDB *db)
 void Root::setNetManager(NetManager *net)
 {
     _netManager = net;
+}
+
+void Root::addNativeEvent()
+{
+    if (_nativeEventAdded)
+        return;
+    _nativeEventAdded = true;
+    QObject::connect(Platform::appState(), &AppStateService::enteredForeground,
+                     Platform::appState(), [] {
+                         if (!AttendanceManager::isAttendanceToday)
+                             return;
+                         (new AttendanceDialog)->show();
+                         AttendanceManager::isAttendanceToday = false;
+                     });
 }

@@ -24,6 +24,10 @@ public:
     static ProcessIndicator *loaderInd();
     static NotificationsHelper *notiHelper();
 
+    // Registers the attendance check on return to the foreground; only the
+    // first call has an effect.
+    static void addNativeEvent();
+
     // Tests and the start sequence hand the services in; Root does not own
     // what it is handed here.
     static void setAssets(AssetManager *assets);
@@ -37,4 +41,5 @@ private:
     static inline AppDB *_appDB = nullptr;
     static inline NetManager *_netManager = nullptr;
     static inline NotificationsHelper *_notiHelper = nullptr;
+    static inline bool _nativeEventAdded = false;
 };

@@ -1,0 +1,79 @@
+#include "view/renderer/SetItem.h"
+
+#include "appdata/AppSettings.h"
+#include "utils/NumberFormat.h"
+
+SetItem::SetItem(int index, int statusCode, double pushTime, QObject *parent)
+    : QObject(parent), _index(index), _pushTime(pushTime)
+{
+    setStatusCode(statusCode);
+}
+
+SetItem *SetItem::placeholder(int index, double opacity, QObject *parent)
+{
+    auto *item = new SetItem(index, NOT_STUDIED, 0, parent);
+    item->_placeholder = true;
+    item->_opacity = opacity;
+    return item;
+}
+
+int SetItem::statusOf(int progress, int repeat, double pushtime, double now)
+{
+    const bool due =
+        repeat > 0 && ((pushtime > 0 && pushtime < now) || (pushtime == 0 && progress != 1023));
+    int status = NOT_STUDIED;
+    if (progress == 1023)
+        status = STUDIED;
+    if (pushtime > 0)
+        status = REVIEW_BOOKED;
+    if (due)
+        status = REVIEW_DUE;
+    return status;
+}
+
+QString SetItem::timeLeftText(double pushTime, double now)
+{
+    const qint64 left = qint64(pushTime - now);
+    if (left > 86400000)
+        return QString::number(left / 86400000 + 1) + QStringLiteral("일");
+    return NumberFormat::secondToHour3(left / 1000);
+}
+
+void SetItem::setStatusCode(int code)
+{
+    _statusCode = code;
+    switch (code) {
+    case STUDIED:
+        _statusText = QStringLiteral("학 습");
+        break;
+    case REVIEW_BOOKED:
+        _statusText = timeLeftText(_pushTime, AppSettings::nowTime());
+        break;
+    case REVIEW_DUE:
+        _statusText = QStringLiteral("복 습");
+        break;
+    default:
+        _statusText = QStringLiteral("미학습");
+        break;
+    }
+    emit statusChanged();
+}
+
+QString SetItem::picture() const
+{
+    return QStringLiteral("btnStudy%1_n").arg(_statusCode + 1);
+}
+
+void SetItem::setGlow(bool glow)
+{
+    if (_glow == glow)
+        return;
+    _glow = glow;
+    emit glowChanged();
+}
+
+void SetItem::press()
+{
+    if (!_placeholder)
+        emit pressed(this);
+}

@@ -21,7 +21,7 @@ mkdir -p "$(dirname "$out")"
 tmp="$out.tmp.mp4"
 trap 'rm -f "$tmp"; rm -rf "$out.seq"' EXIT
 fit="scale=$W:$H:force_original_aspect_ratio=decrease,pad=$W:$H:(ow-iw)/2:(oh-ih)/2:white,setsar=1,format=yuv420p"
-encode=(-c:v libx264 -profile:v main -preset medium -crf 22 -pix_fmt yuv420p -r "$FPS"
+encode=(-c:v libx264 -profile:v main -preset medium -crf 22 -pix_fmt yuv420p
         -movflags +faststart -an -map_metadata -1 -fflags +bitexact -threads 2)
 
 if [ "$n" -le 8 ]; then
@@ -41,16 +41,18 @@ if [ "$n" -le 8 ]; then
   done
   filter+="[$last]null[out]"
   ffmpeg -nostdin -v error -y "${inputs[@]}" -filter_complex "$filter" -map "[out]" \
-      -t "$total" "${encode[@]}" "$tmp"
+      -t "$total" -r "$FPS" "${encode[@]}" "$tmp"
 else
   # Animation: the frames in order, spread evenly over the movie.
   mkdir -p "$out.seq"
   for i in "${!frames[@]}"; do
     ln -sf "$(readlink -f "${frames[$i]}")" "$(printf '%s/%05d.png' "$out.seq" "$i")"
   done
+  # Encoded at the frames' own rate (no repeated frames) within 10 to 30 per second.
   rate=$(awk -v t="$total" -v n="$n" 'BEGIN{print n/t}')
+  out_rate=$(awk -v r="$rate" 'BEGIN{if (r<10) r=10; if (r>30) r=30; print r}')
   ffmpeg -nostdin -v error -y -framerate "$rate" -i "$out.seq/%05d.png" -vf "$fit" \
-      "${encode[@]}" "$tmp"
+      -r "$out_rate" "${encode[@]}" "$tmp"
 fi
 mv "$tmp" "$out"
 echo "make_movie: $(basename "$out"): $n frames, ${total} s, ${W}x${H}, $(stat -c %s "$out") bytes"

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vembrik
+
+// A list row with a named row style ("customItemRendererType0") or the default
+// row look (the "smallCheck" tick when selected). An accessory (a toggle, an
+// arrow) goes in accessory; the style decides whether it hugs the right edge.
+T.AbstractButton {
+    id: row
+
+    property string styleName
+    property buttonSkin skin: Theme.listRowStyle(row.styleName)
+    property bool selected: false
+    property alias accessory: accessorySlot.data
+
+    implicitWidth: row.skin.fixedWidth > 0 ? row.skin.fixedWidth : 640
+    implicitHeight: row.skin.fixedHeight > 0 ? row.skin.fixedHeight : Math.max(row.skin.minHeight, label.implicitHeight + row.topPadding + row.bottomPadding)
+    topPadding: row.skin.paddingTop
+    bottomPadding: row.skin.paddingBottom
+    leftPadding: row.skin.paddingLeft
+    rightPadding: row.skin.paddingRight
+    spacing: row.skin.gap
+
+    background: NineSlice {
+        source: row.skin.upSkin
+        grid: row.skin.skinGrid
+        visible: row.skin.upSkin !== ""
+    }
+
+    contentItem: content
+
+    Item {
+        id: content
+
+        StyledLabel {
+            id: label
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            look: row.skin.label
+            text: row.text
+        }
+
+        Image {
+            id: tick
+            anchors.right: accessorySlot.left
+            anchors.rightMargin: row.spacing
+            anchors.verticalCenter: parent.verticalCenter
+            source: row.skin.selectedIcon
+            visible: row.selected && row.skin.selectedIcon !== ""
+        }
+
+        Item {
+            id: accessorySlot
+            anchors.right: parent.right
+            anchors.rightMargin: row.skin.accessoryAtEdge ? -row.rightPadding + row.spacing : 0
+            anchors.verticalCenter: parent.verticalCenter
+            width: childrenRect.width
+            height: childrenRect.height
+        }
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+
+// The theme's colours, from the art's palette (app/assets/art/palette.md).
+namespace ThemePalette {
+inline const QColor STAGE = QColor(0xFF, 0xFF, 0xFF);
+inline const QColor LIGHT_TEXT = QColor(0xFF, 0xFF, 0xFF);   // white on coloured fills
+inline const QColor DARK_TEXT = QColor(0x3B, 0x3A, 0x40);    // charcoal
+inline const QColor GREY_TEXT = QColor(0x8C, 0x85, 0x80);    // grey, secondary text
+inline const QColor PRESSED_TEXT = QColor(0x3B, 0x3A, 0x40); // dark grey on pressed coral
+inline const QColor ACCENT = QColor(0xE1, 0x67, 0x6B);       // coral
+inline const QColor CARD = QColor(0x3B, 0x3A, 0x40);         // charcoal fills under light text
+inline const QColor OVERLAY = QColor(0x3B, 0x3A, 0x40);
+inline const QColor HEADER_SHADOW = QColor(0x3B, 0x3A, 0x40, 0x40);
+} // namespace ThemePalette

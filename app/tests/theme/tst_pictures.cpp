@@ -1,0 +1,227 @@
+// Every picture the code and the views ask for must exist in the art manifest
+// and in the built pictures, so a misspelt or missing name fails here instead
+// of showing nothing. Names are found where the code asks for them:
+// atlas("name") / asset("name") calls (C++ and Theme.atlas / Theme.asset in QML)
+// and "image://atlas|assets|embed/name" literals. Names built at run time are
+// listed in computedNames() below.
+#include "theme/AtlasTheme.h"
+#include "theme/BaseTheme.h"
+#include "utils/EmbedAssets.h"
+#include "utils/TextureAtlas.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+struct Wanted
+{
+    QString source; // "atlas", "assets" or "embed"
+    QString name;
+    QString where; // file:line of the first request
+};
+
+struct ManifestRow
+{
+    QString group;
+    QRectF slice;
+};
+
+QString sourceDir()
+{
+    return QStringLiteral(VEMBRIK_SOURCE_DIR);
+}
+
+QString assetsDir()
+{
+    return QStringLiteral(VEMBRIK_ASSETS_DIR);
+}
+
+// Names the app builds from parts; keep in step with the code that builds them.
+QList<Wanted> computedNames()
+{
+    QList<Wanted> names;
+    // Cat grades 1 to 5: a backdrop and a ten-frame loop each.
+    for (int grade = 1; grade <= 5; ++grade) {
+        names.append({"assets", QStringLiteral("cat%1Bg").arg(grade), "cat grade backdrop"});
+        for (int frame = 0; frame < 10; ++frame)
+            names.append({"assets",
+                          QStringLiteral("ani%1cat%2").arg(grade).arg(frame, 3, 10, QChar('0')),
+                          "cat grade loop"});
+    }
+    for (const QString &name : AtlasTheme::sheetPictures())
+        names.append({"atlas", name, "AtlasTheme::sheetPictures"});
+    for (const QString &name : AtlasTheme::folderPictures())
+        names.append({"assets", name, "AtlasTheme::folderPictures"});
+    for (const QString &key :
+         {EmbedAssets::BACKGROUND, EmbedAssets::LOGO_CENTER, EmbedAssets::LOGO_PLENDIX})
+        names.append({"embed", key, "EmbedAssets"});
+    return names;
+}
+
+QList<Wanted> scanSources()
+{
+    static const QRegularExpression call(QStringLiteral(
+        R"re(\b(atlas|asset|embed)\(\s*(?:QStringLiteral\(\s*)?u?"([^"]+)"\s*\)?\s*\))re"));
+    static const QRegularExpression url(
+        QStringLiteral(R"re(image://(atlas|assets|embed)/([A-Za-z0-9_.\-]+)["'])re"));
+    QList<Wanted> wanted;
+    for (const QString &top : {QStringLiteral("/app/src"), QStringLiteral("/app/qml")}) {
+        QDirIterator it(sourceDir() + top, {"*.cpp", "*.h", "*.qml", "*.js"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+            for (int i = 0; i < lines.size(); ++i) {
+                const QString where =
+                    QStringLiteral("%1:%2").arg(path.mid(sourceDir().size() + 1)).arg(i + 1);
+                for (const auto *re : {&call, &url}) {
+                    auto matches = re->globalMatch(lines[i]);
+                    while (matches.hasNext()) {
+                        const auto m = matches.next();
+                        QString source = m.captured(1);
+                        if (source == "asset")
+                            source = "assets";
+                        wanted.append({source, m.captured(2), where});
+                    }
+                }
+            }
+        }
+    }
+    return wanted;
+}
+
+QHash<QString, ManifestRow> readManifest(QString *error)
+{
+    QHash<QString, ManifestRow> rows;
+    QFile file(sourceDir() + "/app/assets/manifest.tsv");
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.fileName() + ": " + file.errorString();
+        return rows;
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split('\t');
+        if (cells.size() < 5 || cells[0].startsWith('#'))
+            continue;
+        ManifestRow row{cells[1], {}};
+        const QStringList slice = cells.value(5).split(',');
+        if (slice.size() == 4)
+            row.slice = QRectF(slice[0].toDouble(), slice[1].toDouble(), slice[2].toDouble(),
+                               slice[3].toDouble());
+        rows.insert(cells[0], row);
+    }
+    return rows;
+}
+
+} // namespace
+
+class PicturesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyNameExists_data();
+    void everyNameExists();
+    void gridsMatchTheArt_data();
+    void gridsMatchTheArt();
+    void spinnerFrames();
+
+private:
+    QHash<QString, ManifestRow> _manifest;
+    TextureAtlas _sheet;
+};
+
+void PicturesTest::initTestCase()
+{
+    QString error;
+    _manifest = readManifest(&error);
+    QVERIFY2(!_manifest.isEmpty(), qPrintable(error));
+    QFile xml(assetsDir() + "/atlas/atlas.xml");
+    QVERIFY2(xml.open(QIODevice::ReadOnly), qPrintable(xml.fileName() + " not built"));
+    QVERIFY(_sheet.parse(xml.readAll(), 1, &error));
+}
+
+void PicturesTest::everyNameExists_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("where");
+    const QList<Wanted> scanned = scanSources();
+    // The scan must see the theme's own requests, or it sees nothing.
+    QVERIFY(std::any_of(scanned.cbegin(), scanned.cend(),
+                        [](const Wanted &w) { return w.name == "bgBtnWord"; }));
+    QSet<QString> seen;
+    for (const Wanted &w : scanned + computedNames()) {
+        if (seen.contains(w.source + '/' + w.name))
+            continue;
+        seen.insert(w.source + '/' + w.name);
+        QTest::addRow("%s/%s", qPrintable(w.source), qPrintable(w.name))
+            << w.source << w.name << w.where;
+    }
+}
+
+void PicturesTest::everyNameExists()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QFETCH(QString, where);
+    const QString context = QStringLiteral("%1 \"%2\" asked for at %3").arg(source, name, where);
+    if (source == "embed") {
+        const QString path = EmbedAssets::resourcePath(name);
+        QVERIFY2(!path.isEmpty(), qPrintable(context + ": no such key"));
+        QVERIFY2(!QImage(path).isNull(), qPrintable(context + ": not in " + path));
+        return;
+    }
+    const auto row = _manifest.constFind(name);
+    QVERIFY2(row != _manifest.constEnd(), qPrintable(context + ": not in the manifest"));
+    if (source == "atlas") {
+        QVERIFY2(row->group == "atlas", qPrintable(context + ": manifest group " + row->group));
+        QVERIFY2(_sheet.contains(name), qPrintable(context + ": not in the built sheet"));
+    } else {
+        QVERIFY2(row->group == "image" || row->group == "atlascat",
+                 qPrintable(context + ": manifest group " + row->group));
+        const QString file = QStringLiteral("%1/%2/%3.png").arg(assetsDir(), row->group, name);
+        QVERIFY2(QFileInfo::exists(file), qPrintable(context + ": not built at " + file));
+    }
+}
+
+void PicturesTest::gridsMatchTheArt_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QRectF>("grid");
+    QTest::addRow("button") << "button-up-skin" << BaseTheme::buttonGrid();
+    QTest::addRow("selected button") << "button-down-skin" << BaseTheme::selectedButtonGrid();
+    QTest::addRow("word button") << "bgBtnWord" << BaseTheme::wordButtonGrid();
+    QTest::addRow("settings row") << "StListBg" << BaseTheme::settingsListRowGrid();
+    QTest::addRow("scroll-bar thumb") << "dot_s" << BaseTheme::scrollBarThumbGrid();
+    QTest::addRow("slider track") << "sliderGauge" << BaseTheme::sliderTrackGrid();
+}
+
+void PicturesTest::gridsMatchTheArt()
+{
+    QFETCH(QString, picture);
+    QFETCH(QRectF, grid);
+    QVERIFY2(_manifest.contains(picture), qPrintable(picture));
+    QCOMPARE(_manifest.value(picture).slice, grid);
+}
+
+void PicturesTest::spinnerFrames()
+{
+    QFile xml(":/spinner/loading.xml");
+    QVERIFY2(xml.open(QIODevice::ReadOnly), "spinner sheet not embedded");
+    TextureAtlas spinner;
+    QVERIFY(spinner.parse(xml.readAll(), 1));
+    const QStringList names = spinner.names();
+    QVERIFY(std::count_if(names.cbegin(), names.cend(),
+                          [](const QString &n) { return n.startsWith("loading_"); }) >= 2);
+}
+
+QTEST_GUILESS_MAIN(PicturesTest)
+#include "tst_pictures.moc"

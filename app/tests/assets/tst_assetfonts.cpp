@@ -1,6 +1,7 @@
 // The fonts, embedded pictures and spinner sheet compiled into the app.
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -38,6 +39,7 @@ class TestAssetFonts : public QObject
 private slots:
     void registersFamilies_data();
     void registersFamilies();
+    void mainFamilyHasBothWeights();
     void drawsGlyphs_data();
     void drawsGlyphs();
     void filledGlyphsMatchTheFace();
@@ -73,6 +75,23 @@ void TestAssetFonts::registersFamilies()
     QVERIFY(raw.isValid());
     QCOMPARE(raw.familyName(), family);
     QCOMPARE(raw.weight() >= QFont::DemiBold, bold);
+}
+
+// QFont("NotoSansCJK") with bold set must pick the bold file, not embolden the regular one.
+void TestAssetFonts::mainFamilyHasBothWeights()
+{
+    QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoSansCJK-Regular.otf")) >=
+            0);
+    QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoSansCJK-Bold.otf")) >= 0);
+    for (const bool bold : {false, true}) {
+        QFont font(QStringLiteral("NotoSansCJK"));
+        font.setPixelSize(24);
+        font.setBold(bold);
+        const QRawFont raw = QRawFont::fromFont(font);
+        QCOMPARE(raw.familyName(), QStringLiteral("NotoSansCJK"));
+        QCOMPARE(raw.styleName(), bold ? QStringLiteral("Bold") : QStringLiteral("Regular"));
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("NotoSansCJK"));
+    }
 }
 
 void TestAssetFonts::drawsGlyphs_data()

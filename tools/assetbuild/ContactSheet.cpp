@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QtConcurrent>
+
 #include <algorithm>
 
 namespace {
@@ -32,6 +34,23 @@ bool ContactSheet::write(const QList<Picture> &pictures, const QString &fontFami
     QFont noteFont(fontFamily);
     noteFont.setPixelSize(12);
 
+    // Reading and scaling the pictures is most of the work: in parallel.
+    struct Thumb
+    {
+        QImage image;
+        QSize size;
+    };
+    const QList<Thumb> thumbs =
+        QtConcurrent::blockingMapped(pictures, [](const Picture &pic) -> Thumb {
+            const QImage image(pic.pngPath);
+            if (image.isNull())
+                return {};
+            if (image.width() <= THUMB && image.height() <= THUMB)
+                return {image, image.size()};
+            return {image.scaled(THUMB, THUMB, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                    image.size()};
+        });
+
     for (int i = 0; i < pictures.size(); ++i) {
         const Picture &pic = pictures.at(i);
         const QPoint cell((i % columns) * CELL_W, (i / columns) * CELL_H);
@@ -43,13 +62,11 @@ bool ContactSheet::write(const QList<Picture> &pictures, const QString &fontFami
                 p.fillRect(box.x() + x, box.y() + y, 10, 10,
                            ((x + y) / 10) % 2 ? QColor(204, 204, 204) : QColor(255, 255, 255));
 
-        QImage image(pic.pngPath);
-        if (!image.isNull()) {
-            QSize s = image.size();
-            if (s.width() > THUMB || s.height() > THUMB)
-                s.scale(THUMB, THUMB, Qt::KeepAspectRatio);
-            const QRect target(box.center() - QPoint(s.width() / 2, s.height() / 2), s);
-            p.drawImage(target, image);
+        const Thumb &thumb = thumbs.at(i);
+        if (!thumb.image.isNull()) {
+            const QSize s = thumb.image.size();
+            p.drawImage(box.center() - QPoint(s.width() / 2, s.height() / 2) + QPoint(1, 1),
+                        thumb.image);
         }
         p.setPen(QColor(160, 160, 160));
         p.drawRect(box.adjusted(0, 0, -1, -1));
@@ -61,11 +78,11 @@ bool ContactSheet::write(const QList<Picture> &pictures, const QString &fontFami
                    QFontMetrics(nameFont).elidedText(pic.name, Qt::ElideMiddle, nameRect.width()));
         p.setPen(QColor(96, 96, 96));
         p.setFont(noteFont);
-        const QString note = image.isNull() ? QStringLiteral("%1 (missing)").arg(pic.group)
-                                            : QStringLiteral("%1 · %2×%3 px")
-                                                  .arg(pic.group)
-                                                  .arg(image.width())
-                                                  .arg(image.height());
+        const QString note = thumb.image.isNull() ? QStringLiteral("%1 (missing)").arg(pic.group)
+                                                  : QStringLiteral("%1 · %2×%3 px")
+                                                        .arg(pic.group)
+                                                        .arg(thumb.size.width())
+                                                        .arg(thumb.size.height());
         p.drawText(QRect(cell.x() + 4, nameRect.bottom() + 2, CELL_W - 8, 18),
                    Qt::AlignHCenter | Qt::AlignTop, note);
     }

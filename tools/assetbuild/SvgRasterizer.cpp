@@ -72,7 +72,7 @@ QImage SvgRasterizer::render(const QString &svgPath, QSize pixels, QString *erro
 }
 
 bool SvgRasterizer::writePng(const QImage &image, const QString &pngPath, const QString &key,
-                             QString *error)
+                             QString *error, int quality)
 {
     QDir().mkpath(QFileInfo(pngPath).absolutePath());
     QSaveFile file(pngPath);
@@ -81,6 +81,7 @@ bool SvgRasterizer::writePng(const QImage &image, const QString &pngPath, const 
         return false;
     }
     QImageWriter writer(&file, "png");
+    writer.setQuality(quality);
     if (!key.isEmpty())
         writer.setText(KEY, key);
     if (!writer.write(image) || !file.commit()) {

@@ -16,8 +16,9 @@ public:
     // Returns a null image and sets *error when the SVG cannot be read or drawn.
     static QImage render(const QString &svgPath, QSize pixels, QString *error,
                          QString *warning = nullptr);
+    // quality: Qt's PNG setting, -1 for its default (higher is faster and larger).
     static bool writePng(const QImage &image, const QString &pngPath, const QString &key,
-                         QString *error);
+                         QString *error, int quality = -1);
 
     static inline const QString KEY = QStringLiteral("assetbuild");
 };

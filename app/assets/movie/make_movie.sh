@@ -17,6 +17,13 @@ if [ "$n" -eq 0 ]; then
   echo "make_movie: error: no frames (*.png) in $frames_dir" >&2
   exit 1
 fi
+# Nothing to do when the movie is newer than its frames, their folder (a frame added or
+# removed) and this recipe.
+if [ -f "$out" ] && [ -z "$(find "$frames_dir" -maxdepth 1 -name '*.png' -newer "$out")" ] &&
+   [ "$out" -nt "$frames_dir" ] && [ "$out" -nt "$0" ]; then
+  echo "make_movie: $(basename "$out") up to date"
+  exit 0
+fi
 mkdir -p "$(dirname "$out")"
 tmp="$out.tmp.mp4"
 trap 'rm -f "$tmp"; rm -rf "$out.seq"' EXIT

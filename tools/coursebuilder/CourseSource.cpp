@@ -1,0 +1,277 @@
+#include "CourseSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+const QStringList KNOWN_FIELDS = {QStringLiteral("index"),   QStringLiteral("lesson"),
+                                  QStringLiteral("word"),    QStringLiteral("ko"),
+                                  QStringLiteral("pron"),    QStringLiteral("explain"),
+                                  QStringLiteral("related"), QStringLiteral("examples")};
+
+struct LineCheck
+{
+    QString file;
+    int line;
+    QList<SourceProblem> *problems;
+    bool ok = true;
+
+    void fail(const QString &message)
+    {
+        problems->append({file, line, message});
+        ok = false;
+    }
+
+    // A non-empty single-line text; forbidden lists characters that would
+    // break the text layout the app cuts.
+    QString text(const QJsonValue &v, const QString &name, const QString &forbidden = {})
+    {
+        if (v.isUndefined()) {
+            fail(QStringLiteral("missing field \"%1\"").arg(name));
+            return {};
+        }
+        if (!v.isString()) {
+            fail(QStringLiteral("field \"%1\" must be a text").arg(name));
+            return {};
+        }
+        const QString s = v.toString();
+        if (s.trimmed().isEmpty()) {
+            fail(QStringLiteral("field \"%1\" is empty").arg(name));
+            return {};
+        }
+        if (s.contains(u'\n') || s.contains(u'\r') || s.contains(QChar(0x2028)) ||
+            s.contains(QChar(0x2029))) {
+            fail(QStringLiteral("field \"%1\" holds a line break").arg(name));
+            return {};
+        }
+        if (s.contains(u'\t')) {
+            fail(QStringLiteral("field \"%1\" holds a tab").arg(name));
+            return {};
+        }
+        for (const QChar c : forbidden) {
+            if (s.contains(c)) {
+                fail(QStringLiteral("field \"%1\" holds \"%2\"").arg(name, c));
+                return {};
+            }
+        }
+        if (s != s.trimmed()) {
+            fail(QStringLiteral("field \"%1\" starts or ends with a space").arg(name));
+            return {};
+        }
+        return s;
+    }
+
+    int integer(const QJsonValue &v, const QString &name)
+    {
+        if (v.isUndefined()) {
+            fail(QStringLiteral("missing field \"%1\"").arg(name));
+            return -1;
+        }
+        const double d = v.toDouble(-1.5);
+        if (!v.isDouble() || d != double(qint64(d))) {
+            fail(QStringLiteral("field \"%1\" must be a whole number").arg(name));
+            return -1;
+        }
+        return int(std::clamp(d, -1e6, 1e6));
+    }
+};
+
+QString indexList(QList<int> indexes)
+{
+    std::sort(indexes.begin(), indexes.end());
+    QStringList parts;
+    for (qsizetype i = 0; i < indexes.size() && parts.size() < 10;) {
+        qsizetype j = i;
+        while (j + 1 < indexes.size() && indexes[j + 1] == indexes[j] + 1)
+            ++j;
+        parts << (j == i ? QString::number(indexes[i])
+                         : QStringLiteral("%1-%2").arg(indexes[i]).arg(indexes[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", ")) + (parts.size() >= 10 ? QStringLiteral(", ...") : "");
+}
+
+} // namespace
+
+bool CourseSource::parseLine(const QByteArray &line, const QString &file, int lineNo,
+                             CourseRow *row, QList<SourceProblem> *problems)
+{
+    LineCheck c{file, lineNo, problems};
+    if (line.trimmed().isEmpty()) {
+        c.fail(QStringLiteral("empty line"));
+        return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)utf8.decode(line);
+    if (utf8.hasError()) {
+        c.fail(QStringLiteral("not valid UTF-8"));
+        return false;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+    if (error.error != QJsonParseError::NoError) {
+        c.fail(QStringLiteral("not valid JSON: %1 at column %2")
+                   .arg(error.errorString())
+                   .arg(error.offset + 1));
+        return false;
+    }
+    if (!doc.isObject()) {
+        c.fail(QStringLiteral("not a JSON object"));
+        return false;
+    }
+    const QJsonObject o = doc.object();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!KNOWN_FIELDS.contains(it.key()))
+            c.fail(QStringLiteral("unknown field \"%1\"").arg(it.key()));
+    }
+
+    row->file = file;
+    row->line = lineNo;
+    row->index = c.integer(o.value(u"index"), QStringLiteral("index"));
+    if (o.contains(u"index") && row->index != -1 && (row->index < 0 || row->index >= WORD_COUNT))
+        c.fail(
+            QStringLiteral("unknown word index %1 (0 to %2)").arg(row->index).arg(WORD_COUNT - 1));
+    row->lesson = c.integer(o.value(u"lesson"), QStringLiteral("lesson"));
+    if (row->index >= 0 && row->index < WORD_COUNT && row->lesson != -1 &&
+        row->lesson != row->index / 40 + 1)
+        c.fail(QStringLiteral("lesson %1 does not hold word index %2 (its lesson is %3)")
+                   .arg(row->lesson)
+                   .arg(row->index)
+                   .arg(row->index / 40 + 1));
+    // Brackets belong to the pronunciation on line 1; "#" and "," split the
+    // nag content into explanation and related words.
+    row->word = c.text(o.value(u"word"), QStringLiteral("word"), QStringLiteral("[]#"));
+    row->ko = c.text(o.value(u"ko"), QStringLiteral("ko"));
+    if (o.contains(u"pron"))
+        row->pron = c.text(o.value(u"pron"), QStringLiteral("pron"), QStringLiteral("[]"));
+    row->explain = c.text(o.value(u"explain"), QStringLiteral("explain"), QStringLiteral("#"));
+
+    const QJsonValue related = o.value(u"related");
+    if (related.isUndefined()) {
+        c.fail(QStringLiteral("missing field \"related\""));
+    } else if (!related.isArray() || related.toArray().isEmpty()) {
+        c.fail(QStringLiteral("field \"related\" must be a list of one or more words"));
+    } else {
+        const QJsonArray a = related.toArray();
+        for (qsizetype i = 0; i < a.size(); ++i)
+            row->related << c.text(a.at(i), QStringLiteral("related[%1]").arg(i),
+                                   QStringLiteral(",#"));
+    }
+
+    const QJsonValue examples = o.value(u"examples");
+    if (examples.isUndefined()) {
+        c.fail(QStringLiteral("missing field \"examples\""));
+    } else if (!examples.isArray() || examples.toArray().isEmpty()) {
+        c.fail(QStringLiteral("field \"examples\" must be a list of one or more sentences"));
+    } else {
+        const QJsonArray a = examples.toArray();
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const QString name = QStringLiteral("examples[%1]").arg(i);
+            if (!a.at(i).isObject()) {
+                c.fail(QStringLiteral("field \"%1\" must be an object with \"en\" and \"ko\"")
+                           .arg(name));
+                continue;
+            }
+            const QJsonObject e = a.at(i).toObject();
+            CourseExample ex;
+            ex.en = c.text(e.value(u"en"), name + QStringLiteral(".en"));
+            ex.ko = c.text(e.value(u"ko"), name + QStringLiteral(".ko"));
+            row->examples << ex;
+        }
+    }
+    return c.ok;
+}
+
+bool CourseSource::load(const QString &courseDir, const WordRange &range)
+{
+    _rows.clear();
+    _problems.clear();
+    _brokenIndexes.clear();
+    const QDir dir(courseDir);
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.jsonl")}, QDir::Files | QDir::Readable, QDir::Name);
+    if (!dir.exists() || files.isEmpty()) {
+        _problems.append(
+            {courseDir, 0, QStringLiteral("no course files (*.jsonl) in this folder")});
+        return false;
+    }
+    for (const QString &name : files) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            _problems.append({path, 0, QStringLiteral("cannot read: %1").arg(f.errorString())});
+            continue;
+        }
+        QByteArray data = f.readAll();
+        if (data.startsWith("\xEF\xBB\xBF"))
+            data.remove(0, 3);
+        if (data.endsWith('\n'))
+            data.chop(1);
+        if (data.isEmpty())
+            continue;
+        const QList<QByteArray> lines = data.split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            CourseRow row;
+            if (parseLine(lines.at(i), path, int(i) + 1, &row, &_problems))
+                _rows.append(row);
+            else if (row.index >= 0 && row.index < WORD_COUNT)
+                _brokenIndexes.insert(row.index); // reported already; not missing too
+        }
+    }
+    checkAcrossRows(courseDir, range);
+    return _problems.isEmpty();
+}
+
+void CourseSource::checkAcrossRows(const QString &courseDir, const WordRange &range)
+{
+    QHash<int, const CourseRow *> byIndex;
+    // lesson -> translation -> first row with it
+    QHash<int, QHash<QString, const CourseRow *>> translations;
+    for (const CourseRow &row : std::as_const(_rows)) {
+        if (const CourseRow *first = byIndex.value(row.index)) {
+            _problems.append({row.file, row.line,
+                              QStringLiteral("word index %1 already on %2:%3")
+                                  .arg(row.index)
+                                  .arg(first->file)
+                                  .arg(first->line)});
+            continue;
+        }
+        byIndex.insert(row.index, &row);
+        // The quiz tells the choices of a lesson apart by their text.
+        auto &seen = translations[row.index / 40];
+        if (const CourseRow *first = seen.value(row.ko)) {
+            _problems.append({row.file, row.line,
+                              QStringLiteral("duplicate translation \"%1\" in lesson %2: "
+                                             "word %3 on %4:%5 has it too")
+                                  .arg(row.ko)
+                                  .arg(row.index / 40 + 1)
+                                  .arg(first->index)
+                                  .arg(first->file)
+                                  .arg(first->line)});
+        } else {
+            seen.insert(row.ko, &row);
+        }
+    }
+    QList<int> missing;
+    for (int i = range.first; i <= range.last; ++i) {
+        if (!byIndex.contains(i) && !_brokenIndexes.contains(i))
+            missing << i;
+    }
+    if (!missing.isEmpty())
+        _problems.append({courseDir, 0,
+                          QStringLiteral("row count %1, expected %2 for words %3-%4 "
+                                         "(missing word indexes %5)")
+                              .arg(range.size() - missing.size())
+                              .arg(range.size())
+                              .arg(range.first)
+                              .arg(range.last)
+                              .arg(indexList(missing))});
+}

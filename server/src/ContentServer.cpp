@@ -67,8 +67,8 @@ std::optional<QSslKey> readKey(const QByteArray &pem)
 ContentServer::ContentServer(const ServerConfig &config, QObject *parent)
     : QAbstractHttpServer(parent)
     , _config(config)
-    , _signer(std::make_unique<LinkSigner>(config.linkFormat, config.linkSecret, config.publicBase,
-                                           config.linkTtlSeconds))
+    , _signer(
+          std::make_unique<LinkSigner>(config.linkSecret, config.publicBase, config.linkTtlSeconds))
 {}
 
 ContentServer::~ContentServer() = default;
@@ -203,10 +203,16 @@ bool ContentServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     if (request.value("Connection").toLower() == "close")
         socket->disconnectFromHost();
 
-    // The query is left out: it carries link signatures.
-    qCInfo(lcServer).noquote() << methodName(request.method())
-                               << QString::fromLatin1(path.left(300)) << reply.status << bytes
-                               << QStringLiteral("%1ms").arg(timer.nsecsElapsed() / 1e6, 0, 'f', 2);
+    // The query is left out: it carries link signatures. Refusals say why.
+    QString line =
+        QStringLiteral("%1 %2 %3 %4 %5ms")
+            .arg(QLatin1String(methodName(request.method())), QString::fromLatin1(path.left(300)))
+            .arg(reply.status)
+            .arg(bytes)
+            .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 2);
+    if (!reply.reason.isEmpty())
+        line += QStringLiteral(" (%1)").arg(reply.reason);
+    qCInfo(lcServer).noquote() << line;
     return true;
 }
 

@@ -38,8 +38,9 @@ HttpReply FileRoute::handle(const ContentServer &server, const QHttpServerReques
     // The signature is checked before the file is looked up, so an unsigned
     // request learns nothing about which sounds exist.
     if (ContentPath::isSoundFolder(segments.first())) {
-        const auto check = server.signer().verify(segments.join(u'/'), request.query(),
-                                                  QDateTime::currentSecsSinceEpoch());
+        const QString uri = QLatin1String(PREFIX) + segments.join(u'/');
+        const auto check =
+            server.signer().verify(uri, request.query(), QDateTime::currentSecsSinceEpoch());
         switch (check) {
         case LinkSigner::Check::Missing:
             return HttpReply::error(403, QStringLiteral("signature missing"));

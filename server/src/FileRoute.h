@@ -11,6 +11,9 @@ class QHttpServerRequest;
 class FileRoute
 {
 public:
+    // Where the route is installed; signed links are checked against it.
+    static constexpr char PREFIX[] = "/content/";
+
     static HttpReply handle(const ContentServer &server, const QHttpServerRequest &request,
                             const QByteArray &rest);
 };

@@ -11,6 +11,7 @@ struct HttpReply
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    QString reason; // why a request was refused, for the log line
 
     void addHeader(const QByteArray &name, const QByteArray &value)
     {
@@ -24,6 +25,7 @@ struct HttpReply
         r.status = status;
         r.addHeader("Content-Type", "text/plain; charset=utf-8");
         r.body = reason.toUtf8() + '\n';
+        r.reason = reason;
         return r;
     }
 };

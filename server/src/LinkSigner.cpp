@@ -1,12 +1,10 @@
 #include "LinkSigner.h"
 
 #include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QStringList>
+#include <QUrl>
 
 namespace {
-
-constexpr auto URL_SAFE = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
 QString encodedPath(const QString &relativePath)
 {
@@ -29,53 +27,51 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
 
 } // namespace
 
-LinkSigner::LinkSigner(ServerConfig::LinkFormat format, const QByteArray &secret,
-                       const QString &publicBase, int ttlSeconds)
-    : _format(format)
-    , _secret(secret)
+LinkSigner::LinkSigner(const QByteArray &secret, const QString &publicBase, int ttlSeconds)
+    : _secret(secret)
     , _publicBase(publicBase)
     , _basePath(QUrl(publicBase).path(QUrl::FullyDecoded))
     , _ttlSeconds(ttlSeconds)
 {}
 
-QByteArray LinkSigner::builtinSignature(const QByteArray &secret, const QString &relativePath,
-                                        qint64 expires)
-{
-    const QByteArray message = QByteArray::number(expires) + '\n' + relativePath.toUtf8();
-    return QMessageAuthenticationCode::hash(message, secret, QCryptographicHash::Sha256)
-        .toBase64(URL_SAFE);
-}
-
-QByteArray LinkSigner::nginxSignature(const QByteArray &secret, const QString &uri, qint64 expires)
+QByteArray LinkSigner::digest(const QByteArray &secret, const QString &uri, qint64 expires)
 {
     const QByteArray text = QByteArray::number(expires) + uri.toUtf8() + ' ' + secret;
-    return QCryptographicHash::hash(text, QCryptographicHash::Md5).toBase64(URL_SAFE);
+    return QCryptographicHash::hash(text, QCryptographicHash::Md5);
+}
+
+QByteArray LinkSigner::signature(const QByteArray &secret, const QString &uri, qint64 expires)
+{
+    return digest(secret, uri, expires)
+        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
 QString LinkSigner::sign(const QString &relativePath, qint64 nowSeconds) const
 {
     const qint64 expires = nowSeconds + _ttlSeconds;
-    const QString url = _publicBase + encodedPath(relativePath);
-    if (_format == ServerConfig::LinkFormat::Nginx) {
-        const QByteArray md5 = nginxSignature(_secret, _basePath + relativePath, expires);
-        return url + QStringLiteral("?md5=%1&expires=%2").arg(QLatin1String(md5)).arg(expires);
-    }
-    const QByteArray sig = builtinSignature(_secret, relativePath, expires);
-    return url + QStringLiteral("?expires=%1&sig=%2").arg(expires).arg(QLatin1String(sig));
+    const QByteArray md5 = signature(_secret, _basePath + relativePath, expires);
+    return _publicBase + encodedPath(relativePath) +
+           QStringLiteral("?md5=%1&expires=%2").arg(QLatin1String(md5)).arg(expires);
 }
 
-LinkSigner::Check LinkSigner::verify(const QString &relativePath, const QUrlQuery &query,
+LinkSigner::Check LinkSigner::verify(const QString &uri, const QUrlQuery &query,
                                      qint64 nowSeconds) const
 {
-    const QString expiresText = query.queryItemValue(QStringLiteral("expires"));
-    const QString sig = query.queryItemValue(QStringLiteral("sig"));
-    if (expiresText.isEmpty() || sig.isEmpty())
+    const QString md5 = query.queryItemValue(QStringLiteral("md5"), QUrl::FullyDecoded);
+    const QString expiresText = query.queryItemValue(QStringLiteral("expires"), QUrl::FullyDecoded);
+    if (md5.isEmpty() || expiresText.isEmpty())
         return Check::Missing;
     bool ok = false;
     const qint64 expires = expiresText.toLongLong(&ok);
-    if (!ok || expires < 0 || QString::number(expires) != expiresText)
+    if (!ok || expires <= 0 || QString::number(expires) != expiresText)
         return Check::Bad;
-    if (!sameBytes(builtinSignature(_secret, relativePath, expires), sig.toLatin1()))
+    // nginx reads base64url up to an optional "=" padding; so do we.
+    QByteArray given = md5.toLatin1();
+    while (given.endsWith('='))
+        given.chop(1);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        given, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || !sameBytes(digest(_secret, uri, expires), decoded.decoded))
         return Check::Bad;
     if (expires < nowSeconds)
         return Check::Expired;

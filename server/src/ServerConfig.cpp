@@ -66,7 +66,10 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
         "Serves the course's content tree and signs sound URLs.\n\n"
         "Secrets are read from the config file (keys cipherKey, linkSecret) or the\n"
         "environment (VEMBRIK_CIPHER_KEY, VEMBRIK_LINK_SECRET), never from the command line.\n"
-        "The cipher key and shift amounts must equal the app's."));
+        "The cipher key and shift amounts must equal the app's.\n\n"
+        "Sound links use nginx's secure_link form, <url>?md5=<base64url MD5 of\n"
+        "expires, URI, space, secret>&expires=<unix s>, checked here and by nginx alike.\n"
+        "The link secret may not hold quotes, spaces, \"\\\" or \"$\"."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help."));
     const QCommandLineOption config(QStringLiteral("config"),
@@ -91,11 +94,10 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
         QStringLiteral("public-base"),
         QStringLiteral("Base of signed links (default http://127.0.0.1:8470/content/)."),
         QStringLiteral("url"));
-    const QCommandLineOption linkFormat(
-        QStringLiteral("link-format"),
-        QStringLiteral("builtin: this server checks links and serves files (default);\n"
-                       "nginx: links for nginx's secure_link, this server only signs."),
-        QStringLiteral("builtin|nginx"));
+    const QCommandLineOption signOnly(
+        QStringLiteral("sign-only"),
+        QStringLiteral("Only the signing exchange at /10: nginx serves the files and checks "
+                       "the links. Without it this server does both."));
     const QCommandLineOption linkTtl(QStringLiteral("link-ttl"),
                                      QStringLiteral("Lifetime of a signed link (default 3600)."),
                                      QStringLiteral("seconds"));
@@ -109,8 +111,8 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
         QStringLiteral("dev"),
         QStringLiteral(
             "Development cipher key and link secret where none is set (not for HTTPS)."));
-    p.addOptions({help, config, root, listen, httpsListen, cert, key, publicBase, linkFormat,
-                  linkTtl, shiftEven, shiftOdd, dev});
+    p.addOptions({help, config, root, listen, httpsListen, cert, key, publicBase, signOnly, linkTtl,
+                  shiftEven, shiftOdd, dev});
 
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -205,16 +207,13 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
         return std::nullopt;
     }
 
-    if (const QString f = value(linkFormat, "linkFormat"); !f.isEmpty()) {
-        if (f == QLatin1String("builtin")) {
-            c.linkFormat = LinkFormat::Builtin;
-        } else if (f == QLatin1String("nginx")) {
-            c.linkFormat = LinkFormat::Nginx;
-        } else {
-            *error = QStringLiteral("bad --link-format %1 (builtin or nginx)").arg(f);
-            return std::nullopt;
-        }
+    if (file && file->contains(QStringLiteral("linkFormat"))) {
+        *error = QStringLiteral("linkFormat is no longer a setting: links are always nginx "
+                                "secure_link links; use signOnly = true where nginx serves the "
+                                "files");
+        return std::nullopt;
     }
+    c.signOnly = p.isSet(signOnly) || (file && file->value(QStringLiteral("signOnly")).toBool());
     if (const QString t = value(linkTtl, "linkTtl");
         !t.isEmpty() && !parseInt(t, 1, 7 * 24 * 3600, &c.linkTtlSeconds)) {
         *error = QStringLiteral("bad --link-ttl %1 (1 to 604800 seconds)").arg(t);
@@ -264,11 +263,10 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
         return std::nullopt;
     }
     // nginx's secure_link_md5 takes the secret inside a quoted string.
-    if (c.linkFormat == LinkFormat::Nginx &&
-        (c.linkSecret.contains('"') || c.linkSecret.contains('\\') || c.linkSecret.contains(' ') ||
-         c.linkSecret.contains('$'))) {
-        *error = QStringLiteral("for nginx links the secret may not hold quotes, backslashes, "
-                                "spaces or \"$\"");
+    if (c.linkSecret.contains('"') || c.linkSecret.contains('\\') || c.linkSecret.contains(' ') ||
+        c.linkSecret.contains('$')) {
+        *error = QStringLiteral("the link secret may not hold quotes, backslashes, spaces or "
+                                "\"$\" (nginx reads it inside a quoted string)");
         return std::nullopt;
     }
     return c;

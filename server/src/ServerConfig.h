@@ -10,8 +10,6 @@
 // from the command line, where any local user could read them.
 struct ServerConfig
 {
-    enum class LinkFormat { Builtin, Nginx };
-
     QString root;
     bool plainEnabled = true;
     QHostAddress plainAddress = QHostAddress::LocalHost;
@@ -22,7 +20,8 @@ struct ServerConfig
     QString certFile;
     QString keyFile;
     QString publicBase = QStringLiteral("http://127.0.0.1:8470/content/");
-    LinkFormat linkFormat = LinkFormat::Builtin;
+    // Only the signing exchange: nginx serves the files and checks the links.
+    bool signOnly = false;
     int linkTtlSeconds = 3600;
     int shiftEven = 3;
     int shiftOdd = 5;

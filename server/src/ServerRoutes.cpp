@@ -11,8 +11,8 @@ void ServerRoutes::install(ContentServer &server)
                     [s](const QHttpServerRequest &req, const QByteArray &rest) {
                         return SignRoute::handle(*s, req, rest);
                     });
-    if (server.config().linkFormat == ServerConfig::LinkFormat::Builtin) {
-        server.addRoute("/content/", QHttpServerRequest::Method::Get,
+    if (!server.config().signOnly) {
+        server.addRoute(FileRoute::PREFIX, QHttpServerRequest::Method::Get,
                         [s](const QHttpServerRequest &req, const QByteArray &rest) {
                             return FileRoute::handle(*s, req, rest);
                         });

@@ -2,9 +2,8 @@
 
 class ContentServer;
 
-// The routes every content server has: the signing exchange at "/10" and, with
-// builtin links, the content tree under "/content/" (with nginx links nginx
-// serves the files).
+// The routes of the content server: the signing exchange at "/10" and, unless
+// it only signs (nginx serving the files), the content tree under "/content/".
 namespace ServerRoutes {
 void install(ContentServer &server);
 }

@@ -30,6 +30,10 @@ HttpReply SignRoute::handle(const ContentServer &server, const QHttpServerReques
     const QByteArray body = request.body();
     if (body.size() > MAX_BODY)
         return HttpReply::error(413, QStringLiteral("body too large"));
+    // A client that names no type still gets its form read; another type is refused.
+    const QByteArray type = request.value("Content-Type").split(';').first().trimmed().toLower();
+    if (!type.isEmpty() && type != "application/x-www-form-urlencoded")
+        return HttpReply::error(415, QStringLiteral("body is not a form"));
     auto data = formField(body, "data");
     if (!data || data->isEmpty())
         return HttpReply::error(400, QStringLiteral("missing form field data"));
@@ -37,9 +41,16 @@ HttpReply SignRoute::handle(const ContentServer &server, const QHttpServerReques
     data->replace(' ', '+');
 
     const ServerConfig &config = server.config();
+    // The codec says only that decoding failed; the log line says where.
+    const auto blocks =
+        QByteArray::fromBase64Encoding(data->trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!blocks)
+        return HttpReply::error(400, QStringLiteral("data is not Base64"));
+    if (blocks.decoded.isEmpty() || blocks.decoded.size() % 8 != 0)
+        return HttpReply::error(400, QStringLiteral("data is not whole cipher blocks"));
     const auto scrambled = UrlCodec::decrypt(*data, config.cipherKey);
     if (!scrambled)
-        return HttpReply::error(400, QStringLiteral("data does not decode"));
+        return HttpReply::error(400, QStringLiteral("bad padding (wrong key?) or not UTF-8"));
     const QString path = UrlCodec::unscramble(*scrambled, config.shiftEven, config.shiftOdd);
 
     QStringList segments;

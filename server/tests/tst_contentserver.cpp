@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <nettle/des.h>
+
 #if __has_include("utils/URLCripto.h")
 #include "appdata/AppSettings.h"
 #include "utils/URLCripto.h"
@@ -36,6 +38,16 @@ void captureLog(QtMsgType type, const QMessageLogContext &context, const QString
         previousHandler(type, context, message);
 }
 
+// Enciphers whole blocks as they are, without padding, to craft bad input.
+QByteArray rawCipher(QByteArray blocks)
+{
+    des_ctx ctx;
+    des_set_key(&ctx, reinterpret_cast<const uint8_t *>(KEY.toLatin1().constData()));
+    auto *p = reinterpret_cast<uint8_t *>(blocks.data());
+    des_encrypt(&ctx, size_t(blocks.size()), p, p);
+    return blocks.toBase64();
+}
+
 } // namespace
 
 class ContentServerTest : public QObject
@@ -50,8 +62,9 @@ private:
 
     QByteArray signedTarget(const QString &path, qint64 expires) const
     {
-        return "/content/" + path.toUtf8() + "?expires=" + QByteArray::number(expires) +
-               "&sig=" + LinkSigner::builtinSignature(SECRET, path, expires);
+        return "/content/" + path.toUtf8() +
+               "?md5=" + LinkSigner::signature(SECRET, "/content/" + path, expires) +
+               "&expires=" + QByteArray::number(expires);
     }
 
     // The exchange as the app makes it: scramble, encipher, post, decipher, unscramble.
@@ -253,7 +266,23 @@ private slots:
             << QByteArray(good).replace("word/word_00027", "word/word_00028") << 403;
         QTest::addRow("signature of another folder")
             << QByteArray(good).replace("/content/word/word_", "/content/sen/sen_") << 403;
-        QTest::addRow("signature altered") << QByteArray(good).replace("&sig=", "&sig=A") << 403;
+        QTest::addRow("signature altered") << QByteArray(good).replace("?md5=", "?md5=A") << 403;
+        QTest::addRow("signature not base64url")
+            << QByteArray(good).replace("?md5=", "?md5=*") << 403;
+        QTest::addRow("signature with padding")
+            << QByteArray(good).replace("&expires", "==&expires") << 200;
+        QTest::addRow("signature with the wrong secret")
+            << "/content/" + word.toUtf8() +
+                   "?md5=" + LinkSigner::signature("guess", "/content/" + word, later) +
+                   "&expires=" + QByteArray::number(later)
+            << 403;
+        QTest::addRow("signed for another prefix")
+            << "/content/" + word.toUtf8() +
+                   "?md5=" + LinkSigner::signature(SECRET, "/files/" + word, later) +
+                   "&expires=" + QByteArray::number(later)
+            << 403;
+        QTest::addRow("percent-encoded name, same file")
+            << QByteArray(good).replace("word_00027", "word%5F00027") << 200;
         QTest::addRow("expiry not a number")
             << QByteArray(good).replace("expires=", "expires=+") << 403;
         QTest::addRow("missing sound, signed")
@@ -285,7 +314,7 @@ private slots:
         int status = 0;
         const QString url = exchange(path, &status);
         QCOMPARE(status, 200);
-        QVERIFY2(url.startsWith(u"http://127.0.0.1:8470/content/"_qs + path + u"?expires="_qs),
+        QVERIFY2(url.startsWith(u"http://127.0.0.1:8470/content/"_qs + path + u"?md5="_qs),
                  qPrintable(url));
         const QUrlQuery query(QUrl(url).query());
         const qint64 expires = query.queryItemValue(u"expires"_qs).toLongLong();
@@ -316,40 +345,70 @@ private slots:
     void exchangeRefusals_data()
     {
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("type");
         QTest::addColumn<int>("status");
-        const auto value = [](const QString &path) {
+        QTest::addColumn<QString>("reason");
+        const QByteArray form = "application/x-www-form-urlencoded";
+        // Fixed digits, so a wrong key fails the same way every run.
+        const auto value = [](const QString &path, const QString &key = KEY) {
             return "data=" + QUrl::toPercentEncoding(QString::fromLatin1(
-                                 UrlCodec::encrypt(UrlCodec::scramble(path, 3, 5), KEY)));
+                                 UrlCodec::encrypt(UrlCodec::scramble(path, 1, 2, 3, 5), key)));
         };
-        QTest::addRow("empty body") << QByteArray() << 400;
-        QTest::addRow("no data field") << QByteArray("other=1") << 400;
-        QTest::addRow("empty data") << QByteArray("data=") << 400;
-        QTest::addRow("garbage") << QByteArray("data=%%%zz&&==") << 400;
-        QTest::addRow("binary garbage") << QByteArray("\x00\xff\x10=\x80", 5) << 400;
-        QTest::addRow("not base64") << QByteArray("data=***") << 400;
-        QTest::addRow("not whole blocks") << QByteArray("data=AAECAwQFBg%3D%3D") << 400;
+        const QString noForm = u"missing form field data"_qs;
+        const QString noBase64 = u"data is not Base64"_qs;
+        const QString blocks = u"data is not whole cipher blocks"_qs;
+        const QString padding = u"bad padding (wrong key?) or not UTF-8"_qs;
+        const QString notSound = u"not a sound file path"_qs;
+        QTest::addRow("empty body") << QByteArray() << form << 400 << noForm;
+        QTest::addRow("no data field") << QByteArray("other=1") << form << 400 << noForm;
+        QTest::addRow("empty data") << QByteArray("data=") << form << 400 << noForm;
+        QTest::addRow("garbage") << QByteArray("data=%%%zz&&==") << form << 400 << blocks;
+        QTest::addRow("binary garbage")
+            << QByteArray("\x00\xff\x10=\x80", 5) << form << 400 << noForm;
+        QTest::addRow("json body")
+            << QByteArray(R"({"data":"x"})") << QByteArray("application/json") << 415
+            << u"body is not a form"_qs;
+        QTest::addRow("multipart body")
+            << QByteArray("--b\r\n\r\n--b--") << QByteArray("multipart/form-data; boundary=b")
+            << 415 << u"body is not a form"_qs;
+        QTest::addRow("not base64") << QByteArray("data=***") << form << 400 << noBase64;
+        QTest::addRow("url-safe alphabet") << QByteArray("data=ab-_") << form << 400 << noBase64;
+        QTest::addRow("not whole blocks")
+            << QByteArray("data=AAECAwQFBg%3D%3D") << form << 400 << blocks;
+        QTest::addRow("bad padding")
+            << "data=" + QUrl::toPercentEncoding(rawCipher("abcdefgh")) << form << 400 << padding;
         QTest::addRow("wrong key")
-            << "data=" + QUrl::toPercentEncoding(QString::fromLatin1(UrlCodec::encrypt(
-                             UrlCodec::scramble(u"word/word_00027.mp3"_qs, 3, 5), u"Other123"_qs)))
-            << 400;
-        QTest::addRow("text file") << value(u"txt/nags_001/nag_00027.txt"_qs) << 403;
-        QTest::addRow("settings") << value(u"settings/settings.json"_qs) << 403;
-        QTest::addRow("dot dot") << value(u"word/../../outside.mp3"_qs) << 403;
-        QTest::addRow("absolute") << value(u"/etc/passwd"_qs) << 403;
-        QTest::addRow("deeper path") << value(u"word/x/word_00027.mp3"_qs) << 403;
-        QTest::addRow("empty path") << value(QString()) << 403;
-        QTest::addRow("missing sound") << value(u"word/word_00500.mp3"_qs) << 404;
-        QTest::addRow("sound linked out of the root") << value(u"word/word_00099.mp3"_qs) << 404;
-        QTest::addRow("too large") << "data=" + QByteArray(8000, 'A') << 413;
+            << value(u"word/word_00027.mp3"_qs, u"Other123"_qs) << form << 400 << padding;
+        QTest::addRow("text file")
+            << value(u"txt/nags_001/nag_00027.txt"_qs) << form << 403 << notSound;
+        QTest::addRow("settings") << value(u"settings/settings.json"_qs) << form << 403 << notSound;
+        QTest::addRow("dot dot") << value(u"word/../../outside.mp3"_qs) << form << 403 << notSound;
+        QTest::addRow("absolute") << value(u"/etc/passwd"_qs) << form << 403 << notSound;
+        QTest::addRow("deeper path")
+            << value(u"word/x/word_00027.mp3"_qs) << form << 403 << notSound;
+        QTest::addRow("empty path") << value(QString()) << form << 403 << notSound;
+        QTest::addRow("missing sound")
+            << value(u"word/word_00500.mp3"_qs) << form << 404 << u"no such sound file"_qs;
+        QTest::addRow("sound linked out of the root")
+            << value(u"word/word_00099.mp3"_qs) << form << 404 << u"no such sound file"_qs;
+        QTest::addRow("too large")
+            << "data=" + QByteArray(8000, 'A') << form << 413 << u"body too large"_qs;
     }
     void exchangeRefusals()
     {
         QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
         QFETCH(int, status);
-        const HttpAnswer a = _http.send(
-            "POST", "/10", {{"Content-Type", "application/x-www-form-urlencoded"}}, body);
+        QFETCH(QString, reason);
+        captured.clear();
+        const HttpAnswer a = _http.send("POST", "/10", {{"Content-Type", type}}, body);
         QCOMPARE(a.status, status);
-        QVERIFY(!a.body.isEmpty() && a.body.size() < 100);
+        QCOMPARE(a.body, reason.toUtf8() + '\n');
+        // One log line that names the refusal.
+        QTRY_COMPARE(captured.size(), 1);
+        QVERIFY2(captured.first().startsWith(QStringLiteral("POST /10 %1 ").arg(status)) &&
+                     captured.first().endsWith(QStringLiteral("ms (%1)").arg(reason)),
+                 qPrintable(captured.first()));
         // The server goes on serving.
         QCOMPARE(_http.get("/content/settings/settings.json").status, 200);
     }
@@ -406,15 +465,17 @@ private slots:
         QTRY_COMPARE(captured.size(), 4);
         // method, path, status, bytes, time
         const QRegularExpression line(
-            QStringLiteral(R"(^(GET|POST|HEAD) (/\S*) (\d{3}) (\d+) \d+\.\d\dms$)"));
+            QStringLiteral(R"(^(GET|POST|HEAD) (/\S*) (\d{3}) (\d+) \d+\.\d\dms( \(.+\))?$)"));
         for (const QString &l : std::as_const(captured))
             QVERIFY2(line.match(l).hasMatch(), qPrintable(l));
         QVERIFY(captured.at(2).startsWith(u"GET /content/nag/nag_00027.mp3 200 4000 "_qs));
         QVERIFY(captured.at(3).startsWith(u"GET /content/nope.txt 404 "_qs));
+        QVERIFY(captured.at(3).endsWith(u"ms (not found)"_qs));
+        QVERIFY(captured.at(2).endsWith(u"ms"_qs)); // no reason on success
         const QString all = captured.join(u'\n');
         QVERIFY(!all.contains(KEY));
         QVERIFY(!all.contains(QString::fromLatin1(SECRET)));
-        QVERIFY(!all.contains(u"sig="_qs));
+        QVERIFY(!all.contains(u"md5="_qs));
     }
 };
 

@@ -23,6 +23,7 @@ private:
     QTemporaryDir _dir;
     ContentFixture _tree;
     std::unique_ptr<ContentServer> _signer;
+    std::unique_ptr<ContentServer> _serving;
     QProcess _nginx;
     HttpProbe _http; // nginx
     const QString KEY = QStringLiteral("Vb1kD3v8");
@@ -31,7 +32,7 @@ private:
     QByteArray nginxTarget(const QString &path, qint64 expires) const
     {
         return "/content/" + path.toUtf8() +
-               "?md5=" + LinkSigner::nginxSignature(SECRET, "/content/" + path, expires) +
+               "?md5=" + LinkSigner::signature(SECRET, "/content/" + path, expires) +
                "&expires=" + QByteArray::number(expires);
     }
 
@@ -64,15 +65,22 @@ private slots:
         QString error;
         const auto config = ServerConfig::fromArguments(
             {u"server"_qs, u"--root"_qs, _tree.root, u"--listen"_qs, u"127.0.0.1:0"_qs,
-             u"--link-format"_qs, u"nginx"_qs, u"--public-base"_qs,
+             u"--sign-only"_qs, u"--public-base"_qs,
              QStringLiteral("http://127.0.0.1:%1/content/").arg(_http.port)},
             &error);
         qunsetenv("VEMBRIK_CIPHER_KEY");
         qunsetenv("VEMBRIK_LINK_SECRET");
         QVERIFY2(config, qPrintable(error));
+        QVERIFY(config->signOnly);
         _signer = std::make_unique<ContentServer>(*config);
         ServerRoutes::install(*_signer);
         QVERIFY2(_signer->start(&error), qPrintable(error));
+        // The same settings, serving the files itself: the development set-up.
+        ServerConfig serving = *config;
+        serving.signOnly = false;
+        _serving = std::make_unique<ContentServer>(serving);
+        ServerRoutes::install(*_serving);
+        QVERIFY2(_serving->start(&error), qPrintable(error));
 
         const QString conf = QStringLiteral(R"(daemon off;
 master_process off;
@@ -157,13 +165,53 @@ http {
         QTest::addRow("other file") << QByteArray(good).replace("word/word_00027", "sen/sen_00027");
         QTest::addRow("wrong secret")
             << "/content/" + word.toUtf8() +
-                   "?md5=" + LinkSigner::nginxSignature("guess", "/content/" + word, later) +
+                   "?md5=" + LinkSigner::signature("guess", "/content/" + word, later) +
                    "&expires=" + QByteArray::number(later);
     }
     void refusedLinks()
     {
         QFETCH(QByteArray, target);
         QCOMPARE(_http.get(target).status, 403);
+    }
+
+    // One link scheme: the server that serves files itself and nginx take and
+    // refuse the same links.
+    void sameLinksAsTheServer_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<int>("status");
+        const QString word = QStringLiteral("word/word_00027.mp3");
+        const qint64 later = QDateTime::currentSecsSinceEpoch() + 600;
+        const QByteArray good = nginxTarget(word, later);
+        QTest::addRow("valid") << good << 200;
+        QTest::addRow("padded md5") << QByteArray(good).replace("&expires", "==&expires") << 200;
+        QTest::addRow("percent-encoded name")
+            << QByteArray(good).replace("word_00027", "word%5F00027") << 200;
+        QTest::addRow("fields swapped")
+            << "/content/" + word.toUtf8() + "?expires=" + QByteArray::number(later) +
+                   "&md5=" + LinkSigner::signature(SECRET, "/content/" + word, later)
+            << 200;
+        QTest::addRow("no signature") << QByteArray("/content/word/word_00027.mp3") << 403;
+        QTest::addRow("no expiry") << QByteArray(good).left(good.indexOf("&expires")) << 403;
+        QTest::addRow("expired") << nginxTarget(word, QDateTime::currentSecsSinceEpoch() - 5)
+                                 << 403;
+        QTest::addRow("md5 altered") << QByteArray(good).replace("?md5=", "?md5=AA") << 403;
+        QTest::addRow("other folder") << QByteArray(good).replace("word/word_", "nag/nag_") << 403;
+    }
+    void sameLinksAsTheServer()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(int, status);
+        HttpProbe serving;
+        serving.port = _serving->plainPort();
+        const HttpAnswer viaNginx = _http.get(target);
+        const HttpAnswer direct = serving.get(target);
+        QCOMPARE(viaNginx.status, status);
+        QCOMPARE(direct.status, status);
+        if (status == 200) {
+            QCOMPARE(viaNginx.body, _tree.sound);
+            QCOMPARE(direct.body, _tree.sound);
+        }
     }
 
     void validLinkMadeHere()

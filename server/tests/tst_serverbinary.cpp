@@ -94,6 +94,15 @@ private slots:
         QFile f(_secrets);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("cipherKey = Vb1kD3v8\nlinkSecret = a-secret,with-comma\n");
+        f.close();
+        const auto ini = [this](const char *name, const QByteArray &text) {
+            QFile g(_dir.filePath(QLatin1String(name)));
+            return g.open(QIODevice::WriteOnly) && g.write(text) == text.size();
+        };
+        QVERIFY(
+            ini("stale.ini", "cipherKey = Vb1kD3v8\nlinkSecret = s3cret\nlinkFormat = nginx\n"));
+        QVERIFY(ini("spaced.ini", "cipherKey = Vb1kD3v8\nlinkSecret = \"two words\"\n"));
+        QVERIFY(ini("dollar.ini", "cipherKey = Vb1kD3v8\nlinkSecret = pay$day\n"));
     }
 
     void help()
@@ -101,7 +110,7 @@ private slots:
         const Run r = runToEnd({u"--help"_qs});
         QCOMPARE(r.exitCode, 0);
         for (const char *option : {"--root", "--listen", "--https-listen", "--cert", "--key",
-                                   "--public-base", "--link-format", "--link-ttl", "--dev"})
+                                   "--public-base", "--sign-only", "--link-ttl", "--dev"})
             QVERIFY2(r.output.contains(QLatin1String(option)), option);
     }
 
@@ -150,6 +159,14 @@ private slots:
         QTest::addRow("bad public base") << QStringList{u"--dev"_qs, u"--root"_qs, root,
                                                         u"--public-base"_qs, u"ftp://x/content"_qs}
                                          << 2 << u"bad --public-base"_qs;
+        QTest::addRow("link format of old")
+            << QStringList{u"--config"_qs, _dir.filePath(u"stale.ini"_qs), u"--root"_qs, root} << 2
+            << u"linkFormat is no longer a setting"_qs;
+        for (const char *name : {"spaced.ini", "dollar.ini"})
+            QTest::addRow("secret nginx cannot quote: %s", name)
+                << QStringList{u"--config"_qs, _dir.filePath(QLatin1String(name)), u"--root"_qs,
+                               root}
+                << 2 << u"the link secret may not hold"_qs;
     }
     void startErrors()
     {
@@ -186,6 +203,30 @@ private slots:
         QVERIFY2(log.contains(u"GET /content/txt/nags_001/nag_00027.txt 200 "_qs), qPrintable(log));
     }
 
+    void signOnly()
+    {
+        QProcess p;
+        HttpProbe http;
+        http.port = startServer(&p,
+                                {u"--dev"_qs, u"--sign-only"_qs, u"--root"_qs, _tree.root,
+                                 u"--listen"_qs, u"127.0.0.1:0"_qs},
+                                "HTTP");
+        QVERIFY(http.port);
+        const QByteArray value =
+            UrlCodec::encrypt(UrlCodec::scramble(u"word/word_00027.mp3"_qs, 3, 5), u"Vb1kD3v8"_qs);
+        const HttpAnswer answer = http.postForm("/10", "data", value);
+        QCOMPARE(answer.status, 200);
+        const QString url =
+            UrlCodec::unscramble(*UrlCodec::decrypt(answer.body, u"Vb1kD3v8"_qs), 3, 5);
+        QVERIFY2(url.startsWith(u"http://127.0.0.1:8470/content/word/word_00027.mp3?md5="_qs),
+                 qPrintable(url));
+        // The files are nginx's to serve.
+        const QByteArray target = QUrl(url).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+        QCOMPARE(http.get(target).status, 404);
+        QCOMPARE(http.get("/content/txt/nags_001/nag_00027.txt").status, 404);
+        stop(&p);
+    }
+
     void servesHttps()
     {
         QProcess p;
@@ -210,7 +251,7 @@ private slots:
         QCOMPARE(answer.status, 200);
         const QString url =
             UrlCodec::unscramble(*UrlCodec::decrypt(answer.body, u"Vb1kD3v8"_qs), 3, 5);
-        QVERIFY2(url.startsWith(u"https://127.0.0.1/content/sen/sen_00027.mp3?expires="_qs),
+        QVERIFY2(url.startsWith(u"https://127.0.0.1/content/sen/sen_00027.mp3?md5="_qs),
                  qPrintable(url));
         const QByteArray target = QUrl(url).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
         const HttpAnswer sound = https.get(target, {{"Range", "bytes=10-19"}});

@@ -1,6 +1,8 @@
 #include "ServerRoutes.h"
 
 #include "ContentServer.h"
+#include "DictionaryIndex.h"
+#include "DictionaryRoute.h"
 #include "FileRoute.h"
 #include "SignRoute.h"
 
@@ -15,6 +17,12 @@ void ServerRoutes::install(ContentServer &server)
         server.addRoute(FileRoute::PREFIX, QHttpServerRequest::Method::Get,
                         [s](const QHttpServerRequest &req, const QByteArray &rest) {
                             return FileRoute::handle(*s, req, rest);
+                        });
+        // Development only: in production nginx has no route here.
+        auto index = std::make_shared<DictionaryIndex>(server.config().root);
+        server.addRoute(DictionaryRoute::PREFIX, QHttpServerRequest::Method::Get,
+                        [index](const QHttpServerRequest &req, const QByteArray &rest) {
+                            return DictionaryRoute::handle(*index, req, rest);
                         });
     }
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "HttpReply.h"
+
+#include <QByteArray>
+
+class DictionaryIndex;
+class QHttpServerRequest;
+
+// The development dictionary: GET search.do?q=<word>&dic=eng under "/dict/"
+// shows a course word's entry, or a friendly page for an unknown word (404)
+// or a request it cannot answer (400).
+class DictionaryRoute
+{
+public:
+    static HttpReply handle(DictionaryIndex &index, const QHttpServerRequest &request,
+                            const QByteArray &rest);
+
+    static constexpr char PREFIX[] = "/dict/";
+    static constexpr qsizetype MAX_QUERY = 100; // characters
+};

@@ -65,7 +65,7 @@ std::optional<BuildOptions> BuildOptions::fromArguments(const QStringList &argum
         return std::nullopt;
     }
     o.outDir = QDir(p.value(out)).absolutePath();
-    o.sourceDir = QDir(p.value(source)).absolutePath();
+    o.sourceDir = QDir::cleanPath(p.value(source)); // messages name it as given
     if (!QDir(o.sourceDir).exists()) {
         *error = QStringLiteral("source folder %1 does not exist (give --source DIR)")
                      .arg(p.value(source));

@@ -194,7 +194,7 @@ bool CourseSource::load(const QString &courseDir, const WordRange &range)
 {
     _rows.clear();
     _problems.clear();
-    _brokenIndexes.clear();
+    QList<CourseRow> all;
     const QDir dir(courseDir);
     const QStringList files =
         dir.entryList({QStringLiteral("*.jsonl")}, QDir::Files | QDir::Readable, QDir::Name);
@@ -220,22 +220,26 @@ bool CourseSource::load(const QString &courseDir, const WordRange &range)
         const QList<QByteArray> lines = data.split('\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {
             CourseRow row;
-            if (parseLine(lines.at(i), path, int(i) + 1, &row, &_problems))
+            const bool ok = parseLine(lines.at(i), path, int(i) + 1, &row, &_problems);
+            if (ok)
                 _rows.append(row);
-            else if (row.index >= 0 && row.index < WORD_COUNT)
-                _brokenIndexes.insert(row.index); // reported already; not missing too
+            // A broken row still counts as present and still takes part in
+            // the checks across rows, so that every problem shows at once.
+            if (row.index >= 0 && row.index < WORD_COUNT)
+                all.append(row);
         }
     }
-    checkAcrossRows(courseDir, range);
+    checkAcrossRows(all, courseDir, range);
     return _problems.isEmpty();
 }
 
-void CourseSource::checkAcrossRows(const QString &courseDir, const WordRange &range)
+void CourseSource::checkAcrossRows(const QList<CourseRow> &all, const QString &courseDir,
+                                   const WordRange &range)
 {
     QHash<int, const CourseRow *> byIndex;
     // lesson -> translation -> first row with it
     QHash<int, QHash<QString, const CourseRow *>> translations;
-    for (const CourseRow &row : std::as_const(_rows)) {
+    for (const CourseRow &row : all) {
         if (const CourseRow *first = byIndex.value(row.index)) {
             _problems.append({row.file, row.line,
                               QStringLiteral("word index %1 already on %2:%3")
@@ -247,6 +251,8 @@ void CourseSource::checkAcrossRows(const QString &courseDir, const WordRange &ra
         byIndex.insert(row.index, &row);
         // The quiz tells the choices of a lesson apart by their text.
         auto &seen = translations[row.index / 40];
+        if (row.ko.isEmpty())
+            continue;
         if (const CourseRow *first = seen.value(row.ko)) {
             _problems.append({row.file, row.line,
                               QStringLiteral("duplicate translation \"%1\" in lesson %2: "
@@ -262,7 +268,7 @@ void CourseSource::checkAcrossRows(const QString &courseDir, const WordRange &ra
     }
     QList<int> missing;
     for (int i = range.first; i <= range.last; ++i) {
-        if (!byIndex.contains(i) && !_brokenIndexes.contains(i))
+        if (!byIndex.contains(i))
             missing << i;
     }
     if (!missing.isEmpty())

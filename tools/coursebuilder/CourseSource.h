@@ -6,7 +6,6 @@
 
 #include <QJsonObject>
 #include <QList>
-#include <QSet>
 
 // The course source: every *.jsonl file of the course folder, read in name
 // order, one word a line. Every line is checked; the count check covers only
@@ -27,9 +26,9 @@ public:
                           QList<SourceProblem> *problems);
 
 private:
-    void checkAcrossRows(const QString &courseDir, const WordRange &range);
+    void checkAcrossRows(const QList<CourseRow> &all, const QString &courseDir,
+                         const WordRange &range);
 
     QList<CourseRow> _rows;
     QList<SourceProblem> _problems;
-    QSet<int> _brokenIndexes;
 };

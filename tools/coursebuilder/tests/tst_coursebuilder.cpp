@@ -1,0 +1,596 @@
+#include "BuilderRun.h"
+#include "CourseBuilder.h"
+#include "CourseSource.h"
+#include "StudyTextComposer.h"
+#include "appdata/AppSettings.h"
+#include "manager/StudyItemManager.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+// The builder as its users run it: the binary on a source, the tree it writes,
+// and the texts cut back by the app's own rules.
+class CourseBuilderTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir _dir;
+    CourseFixture _real; // a copy of the real course source
+    QString _tree;       // words 0-4 and 999 built from it
+    QHash<int, CourseRow> _rows;
+    static inline const QString BASE = u"http://content.example:8470/content/"_qs;
+    static inline const QList<int> BUILT = {0, 1, 2, 3, 4, 999};
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static QString fileNumber(int idxWord)
+    {
+        return u"%1"_qs.arg(AppSettings::ENG_SEQ().at(idxWord), 5, 10, QLatin1Char('0'));
+    }
+
+    // Modification times of every file in a tree, by relative path.
+    static QHash<QString, QDateTime> stamps(const QString &root)
+    {
+        QHash<QString, QDateTime> out;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            out.insert(QDir(root).relativeFilePath(path), QFileInfo(path).lastModified());
+        }
+        return out;
+    }
+
+    static QStringList changed(const QHash<QString, QDateTime> &before,
+                               const QHash<QString, QDateTime> &after)
+    {
+        QStringList out;
+        for (auto it = after.begin(); it != after.end(); ++it) {
+            if (it.key() != u".build-state.json" && before.value(it.key()) != it.value())
+                out << it.key();
+        }
+        out.sort();
+        return out;
+    }
+
+    // Rewrites the real copy's row of a word index through edit.
+    bool editRow(const CourseFixture &source, int index,
+                 const std::function<void(QJsonObject &)> &edit)
+    {
+        const QDir course(QDir(source.dir).filePath(u"course"_qs));
+        for (const QString &name : course.entryList({u"*.jsonl"_qs})) {
+            QFile f(course.filePath(name));
+            if (!f.open(QIODevice::ReadOnly))
+                return false;
+            QList<QByteArray> lines = f.readAll().trimmed().split('\n');
+            f.close();
+            for (QByteArray &l : lines) {
+                QJsonObject o = QJsonDocument::fromJson(l).object();
+                if (o.value(u"index").toInt(-1) != index)
+                    continue;
+                edit(o);
+                l = CourseFixture::line(o);
+                return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                       f.write(lines.join('\n') + '\n') > 0;
+            }
+        }
+        return false;
+    }
+
+    static double duration(const QString &mp3, int *channels)
+    {
+        QProcess p;
+        p.start(u"ffprobe"_qs,
+                {u"-v"_qs, u"error"_qs, u"-show_entries"_qs, u"format=duration:stream=channels"_qs,
+                 u"-of"_qs, u"default=noprint_wrappers=1"_qs, mp3});
+        if (!p.waitForFinished(10000) || p.exitCode() != 0)
+            return -1;
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        *channels = QRegularExpression(u"channels=(\\d+)"_qs).match(out).captured(1).toInt();
+        return QRegularExpression(u"duration=([\\d.]+)"_qs).match(out).captured(1).toDouble();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_dir.isValid());
+        QVERIFY(_real.make(_dir.filePath(u"real"_qs), true));
+        _tree = _dir.filePath(u"tree"_qs);
+        for (const QString &words : {u"0-4"_qs, u"999"_qs}) {
+            const BuilderRun r = BuilderRun::run({u"--source"_qs, _real.dir, u"--out"_qs, _tree,
+                                                  u"--words"_qs, words, u"--base-url"_qs, BASE});
+            QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        }
+        CourseSource source;
+        QVERIFY(source.load(QDir(_real.dir).filePath(u"course"_qs), {0, 4}));
+        for (const CourseRow &row : source.rows())
+            _rows.insert(row.index, row);
+    }
+
+    void help()
+    {
+        const BuilderRun r = BuilderRun::run({u"--help"_qs});
+        QCOMPARE(r.exitCode, 0);
+        for (const char *option :
+             {"--out", "--source", "--words", "--jobs", "--no-sounds", "--base-url"})
+            QVERIFY2(r.output.contains(QLatin1String(option)), option);
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        const QString out = _dir.filePath(u"unused"_qs);
+        const QString src = _real.dir;
+        QTest::addRow("no out") << QStringList{u"--source"_qs, src} << u"no output folder"_qs;
+        QTest::addRow("reversed range")
+            << QStringList{u"--source"_qs, src, u"--out"_qs, out, u"--words"_qs, u"5-2"_qs}
+            << u"bad --words 5-2"_qs;
+        QTest::addRow("range past the course")
+            << QStringList{u"--source"_qs, src, u"--out"_qs, out, u"--words"_qs, u"990-1000"_qs}
+            << u"bad --words"_qs;
+        QTest::addRow("base url without slash")
+            << QStringList{u"--source"_qs,        src, u"--out"_qs, out, u"--base-url"_qs,
+                           u"http://x/content"_qs}
+            << u"bad --base-url"_qs;
+        QTest::addRow("no jobs") << QStringList{u"--source"_qs, src,    u"--out"_qs, out,
+                                                u"-j"_qs,       u"0"_qs}
+                                 << u"bad --jobs 0"_qs;
+        QTest::addRow("missing source")
+            << QStringList{u"--source"_qs, _dir.filePath(u"nope"_qs), u"--out"_qs, out}
+            << u"does not exist"_qs;
+        QTest::addRow("unknown option") << QStringList{u"--fast"_qs} << u"fast"_qs;
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const BuilderRun r = BuilderRun::run(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.output.contains(message), qPrintable(r.output));
+        QVERIFY(!QFileInfo::exists(_dir.filePath(u"unused"_qs)));
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("file"); // a source file to replace, relative
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("messages");
+
+        QList<QByteArray> good;
+        for (int i = 0; i < 5; ++i)
+            good << CourseFixture::line(CourseFixture::row(i));
+        const QStringList range = {u"--words"_qs, u"0-4"_qs};
+        auto with = [&](int index, const std::function<void(QJsonObject &)> &edit) {
+            QList<QByteArray> lines = good;
+            QJsonObject o = CourseFixture::row(index);
+            edit(o);
+            lines[index] = CourseFixture::line(o);
+            return lines;
+        };
+        auto add = [](QTestData &d, const QList<QByteArray> &lines, const QStringList &args,
+                      const QStringList &messages, const QString &file = {},
+                      const QByteArray &data = {}) {
+            d << lines << args << file << data << messages;
+        };
+
+        add(QTest::addRow("missing field"), with(1, [](QJsonObject &o) { o.remove(u"ko"_qs); }),
+            range, {u"lessons.jsonl:2: missing field \"ko\""_qs});
+        {
+            QList<QByteArray> lines = good;
+            lines[2].replace("소리 내어", "소리\\n내어");
+            add(QTest::addRow("line break"), lines, range,
+                {u"lessons.jsonl:3: field \"explain\" holds a line break"_qs});
+        }
+        add(QTest::addRow("tab in word"),
+            with(3, [](QJsonObject &o) { o[u"word"_qs] = u"mu\tsic"_qs; }), range,
+            {u"lessons.jsonl:4: field \"word\" holds a tab"_qs});
+        add(QTest::addRow("tab in example"),
+            with(1,
+                 [](QJsonObject &o) {
+                     QJsonArray a = o[u"examples"_qs].toArray();
+                     a[0] = QJsonObject{{u"en"_qs, u"Go."_qs}, {u"ko"_qs, u"가\t라."_qs}};
+                     o[u"examples"_qs] = a;
+                 }),
+            range, {u"lessons.jsonl:2: field \"examples[0].ko\" holds a tab"_qs});
+        add(QTest::addRow("duplicate translation"),
+            with(3, [](QJsonObject &o) { o[u"ko"_qs] = u"뜻 1"_qs; }), range,
+            {u"lessons.jsonl:4: duplicate translation \"뜻 1\" in lesson 1: word 1 on "_qs});
+        add(QTest::addRow("unknown word index"),
+            good + QList<QByteArray>{CourseFixture::line(CourseFixture::row(1000))}, range,
+            {u"lessons.jsonl:6: unknown word index 1000 (0 to 999)"_qs});
+        add(QTest::addRow("index not a number"),
+            with(2, [](QJsonObject &o) { o[u"index"_qs] = u"2"_qs; }), range,
+            {u"lessons.jsonl:3: field \"index\" must be a whole number"_qs});
+        add(QTest::addRow("word index twice"),
+            good + QList<QByteArray>{CourseFixture::line(CourseFixture::row(2))}, range,
+            {u"lessons.jsonl:6: word index 2 already on "_qs});
+        add(QTest::addRow("row missing in the range"),
+            QList<QByteArray>{good[0], good[1], good[3], good[4]}, range,
+            {u"row count 4, expected 5 for words 0-4 (missing word indexes 2)"_qs});
+        add(QTest::addRow("rows missing in the course"), good, {},
+            {u"row count 5, expected 1000 for words 0-999 (missing word indexes 5-999)"_qs});
+        add(QTest::addRow("not JSON"), QList<QByteArray>{good[0], "{\"index\":1,", good[2]},
+            {u"--words"_qs, u"0"_qs}, {u"lessons.jsonl:2: not valid JSON"_qs});
+        add(QTest::addRow("blank line"), QList<QByteArray>{good[0], "", good[1]},
+            {u"--words"_qs, u"0-1"_qs}, {u"lessons.jsonl:2: empty line"_qs});
+        add(QTest::addRow("hash in explanation"),
+            with(1, [](QJsonObject &o) { o[u"explain"_qs] = u"#1 단어예요."_qs; }), range,
+            {u"lessons.jsonl:2: field \"explain\" holds \"#\""_qs});
+        add(QTest::addRow("comma in related word"),
+            with(1,
+                 [](QJsonObject &o) {
+                     o[u"related"_qs] = QJsonArray{u"a"_qs, u"b,c"_qs};
+                 }),
+            range, {u"lessons.jsonl:2: field \"related[1]\" holds \",\""_qs});
+        add(QTest::addRow("bracket in word"),
+            with(0, [](QJsonObject &o) { o[u"word"_qs] = u"app[le"_qs; }), range,
+            {u"lessons.jsonl:1: field \"word\" holds \"[\""_qs});
+        add(QTest::addRow("no examples"),
+            with(4, [](QJsonObject &o) { o[u"examples"_qs] = QJsonArray(); }), range,
+            {u"lessons.jsonl:5: field \"examples\" must be a list of one or more sentences"_qs});
+        add(QTest::addRow("wrong lesson"), with(1, [](QJsonObject &o) { o[u"lesson"_qs] = 2; }),
+            range, {u"lessons.jsonl:2: lesson 2 does not hold word index 1 (its lesson is 1)"_qs});
+        add(QTest::addRow("misspelt field"),
+            with(1, [](QJsonObject &o) { o[u"pronunciation"_qs] = u"x"_qs; }), range,
+            {u"lessons.jsonl:2: unknown field \"pronunciation\""_qs});
+        {
+            QList<QByteArray> lines = with(1, [](QJsonObject &o) { o.remove(u"word"_qs); });
+            QJsonObject o = CourseFixture::row(3);
+            o[u"ko"_qs] = u"뜻\t3"_qs;
+            lines[3] = CourseFixture::line(o);
+            add(QTest::addRow("every problem"), lines, range,
+                {u"lessons.jsonl:2: missing field \"word\""_qs,
+                 u"lessons.jsonl:4: field \"ko\" holds a tab"_qs, u"2 problem(s)"_qs});
+        }
+        add(QTest::addRow("broken row in the checks across rows"),
+            with(3,
+                 [](QJsonObject &o) {
+                     o.remove(u"word"_qs);
+                     o[u"ko"_qs] = u"뜻 1"_qs;
+                 }),
+            range,
+            {u"lessons.jsonl:4: missing field \"word\""_qs,
+             u"lessons.jsonl:4: duplicate translation \"뜻 1\""_qs});
+        add(QTest::addRow("rows outside the range are checked"),
+            with(4, [](QJsonObject &o) { o.remove(u"explain"_qs); }), {u"--words"_qs, u"0-1"_qs},
+            {u"lessons.jsonl:5: missing field \"explain\""_qs});
+        add(QTest::addRow("force update as a boolean"), good, range,
+            {u"settings.json: \"isForceUpdate\" must be the text \"true\" or \"false\""_qs},
+            u"settings/settings.json"_qs,
+            R"({"version_ios":"1.0.0","version_and":"1.0.0","isForceUpdate":true})");
+        add(QTest::addRow("bad version"), good, range,
+            {u"settings.json: \"version_and\" must be a text of dotted digits"_qs},
+            u"settings/settings.json"_qs,
+            R"({"version_ios":"1.0.0","version_and":"1.0 beta","isForceUpdate":"false"})");
+        add(QTest::addRow("promotion without picture"), good, range,
+            {u"ad_contents.xml: <app> lacks <imgurl>"_qs}, u"ad/ad_contents.xml"_qs,
+            "<ads><app><id>1</id><load>true</load><market_url_ios>https://a.example/"
+            "</market_url_ios><market_url_and>https://b.example/</market_url_and></app></ads>");
+        add(QTest::addRow("promotion picture outside ad/"), good, range,
+            {u"<imgurl> must name ad/<name>.png under the base URL, not ../x.png"_qs},
+            u"ad/ad_contents.xml"_qs,
+            "<ads><app><id>1</id><load>true</load><imgurl>{{BASE_URL}}../x.png</imgurl>"
+            "<market_url_ios>https://a.example/</market_url_ios>"
+            "<market_url_and>https://b.example/</market_url_and></app></ads>");
+    }
+
+    void validation()
+    {
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(QStringList, args);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, messages);
+        QTemporaryDir dir;
+        CourseFixture source;
+        QVERIFY(source.make(dir.filePath(u"src"_qs), false));
+        QVERIFY(source.writeCourse(lines));
+        if (!file.isEmpty())
+            QVERIFY(source.writeFile(file, data));
+        const QString out = dir.filePath(u"out"_qs);
+        const BuilderRun r =
+            BuilderRun::run(QStringList{u"--source"_qs, source.dir, u"--out"_qs, out} + args);
+        QCOMPARE(r.exitCode, 1);
+        for (const QString &m : messages)
+            QVERIFY2(r.output.contains(m),
+                     qPrintable(u"want: "_qs + m + u"\ngot:\n"_qs + r.output));
+        QVERIFY(r.output.contains(u"nothing built"_qs));
+        QVERIFY2(!QFileInfo::exists(out), "nothing may be written while the source is wrong");
+    }
+
+    void fileNames()
+    {
+        // The app's own numbering, spot-checked against known values.
+        QVERIFY(QFileInfo::exists(_tree + u"/txt/nags_001/nag_00027.txt"_qs));
+        QVERIFY(QFileInfo::exists(_tree + u"/sen/sen_00999.mp3"_qs));
+        QCOMPARE(CourseBuilder::relativePath(CourseBuilder::Output::NagText, 1),
+                 u"txt/nags_001/nag_00027.txt"_qs);
+        for (const int i : BUILT) {
+            const QString n = fileNumber(i);
+            for (const QString &path :
+                 {u"txt/nags_001/nag_"_qs + n + u".txt"_qs, u"txt/sens/sen_"_qs + n + u".txt"_qs,
+                  u"word/word_"_qs + n + u".mp3"_qs, u"nag/nag_"_qs + n + u".mp3"_qs,
+                  u"sen/sen_"_qs + n + u".mp3"_qs})
+                QVERIFY2(QFileInfo(QDir(_tree).filePath(path)).size() > 0, qPrintable(path));
+        }
+        // Nothing outside the requested words.
+        QVERIFY(!QFileInfo::exists(_tree + u"/txt/nags_001/nag_"_qs + fileNumber(5) + u".txt"_qs));
+        QCOMPARE(QDir(_tree + u"/nag"_qs).entryList(QDir::Files | QDir::Hidden).size(),
+                 BUILT.size());
+    }
+
+    void layoutAndCutRules_data()
+    {
+        QTest::addColumn<int>("index");
+        for (const int i : {0, 1, 2, 3, 4})
+            QTest::addRow("word %d", i) << i;
+    }
+
+    void layoutAndCutRules()
+    {
+        QFETCH(int, index);
+        const CourseRow row = _rows.value(index);
+        QVERIFY(!row.word.isEmpty());
+        const QString n = fileNumber(index);
+        const QString nag =
+            QString::fromUtf8(readFile(_tree + u"/txt/nags_001/nag_"_qs + n + u".txt"_qs));
+        const QString sen =
+            QString::fromUtf8(readFile(_tree + u"/txt/sens/sen_"_qs + n + u".txt"_qs));
+
+        const QString related = row.related.join(u',');
+        QStringList sentences;
+        for (const CourseExample &e : row.examples)
+            sentences << e.en << e.ko;
+        const QList<QPair<QString, QString>> texts = {{nag, row.explain + u'#' + related},
+                                                      {sen, sentences.join(u'\n')}};
+        QString pron;
+        for (const auto &[text, content] : texts) {
+            const QStringList lines = text.split(u'\n');
+            QVERIFY(lines.size() >= 5);
+            const auto head = QRegularExpression(u"^(.+) \\[([^\\[\\]]+)\\]$"_qs).match(lines[0]);
+            QVERIFY2(head.hasMatch(), qPrintable(lines[0]));
+            QCOMPARE(head.captured(1), row.word);
+            QCOMPARE(lines[1], QString());
+            QCOMPARE(lines[2], row.ko);
+            QCOMPARE(lines[3], QString());
+            QVERIFY2(!text.endsWith(u'\n'), "the last related word or sentence gets no line feed");
+
+            const StudyItem item = StudyItemManager::extractStudyItem(text);
+            QCOMPARE(item.title, row.word + u' '); // the space before "[" stays
+            QCOMPARE(item.pron, head.captured(2));
+            QCOMPARE(item.trans, row.ko);
+            QCOMPARE(item.content, content);
+            if (!row.pron.isEmpty())
+                QCOMPARE(item.pron, row.pron);
+            if (pron.isEmpty())
+                pron = item.pron;
+            QCOMPARE(item.pron, pron); // both texts show the same head
+        }
+    }
+
+    void composedTextsCut_data()
+    {
+        QTest::addColumn<QString>("ko");
+        QTest::addColumn<QString>("pron");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("trans");
+        QTest::addRow("usual") << u"사과"_qs << u"ˈæpəl"_qs << u"apple "_qs << u"사과"_qs;
+        // The cut rules pass over a one-character line's own line feed.
+        QTest::addRow("one-character translation")
+            << u"개"_qs << u"dɔɡ"_qs << u"apple "_qs << u"개\n"_qs;
+        QTest::addRow("no pronunciation") << u"사과"_qs << QString() << u"apple"_qs << u"사과"_qs;
+    }
+
+    void composedTextsCut()
+    {
+        QFETCH(QString, ko);
+        QFETCH(QString, pron);
+        QFETCH(QString, title);
+        QFETCH(QString, trans);
+        CourseRow row;
+        row.word = u"apple"_qs;
+        row.ko = ko;
+        row.explain = u"사과예요. (a) [b] 괄호도 됩니다."_qs;
+        row.related = {u"fruit"_qs, u"apple pie"_qs};
+        row.examples = {{u"An apple."_qs, u"사과 하나."_qs}, {u"Two."_qs, u"둘."_qs}};
+        const StudyItem nag =
+            StudyItemManager::extractStudyItem(StudyTextComposer::nagText(row, pron));
+        QCOMPARE(nag.title, title);
+        QCOMPARE(nag.pron, pron);
+        QCOMPARE(nag.trans, trans);
+        QCOMPARE(nag.content, row.explain + u"#fruit,apple pie"_qs);
+        const StudyItem sen =
+            StudyItemManager::extractStudyItem(StudyTextComposer::sentenceText(row, pron));
+        QCOMPARE(sen.content, u"An apple.\n사과 하나.\nTwo.\n둘."_qs);
+    }
+
+    void serverFiles()
+    {
+        QCOMPARE(readFile(_tree + u"/settings/settings.json"_qs),
+                 readFile(_real.dir + u"/settings/settings.json"_qs));
+        const QJsonObject settings =
+            QJsonDocument::fromJson(readFile(_tree + u"/settings/settings.json"_qs)).object();
+        QCOMPARE(settings.value(u"isForceUpdate").toString(), u"false"_qs);
+
+        QXmlStreamReader xml(readFile(_tree + u"/ad/ad_contents.xml"_qs));
+        QHash<QString, QString> app;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == u"app") {
+                while (xml.readNextStartElement())
+                    app.insert(xml.name().toString(), xml.readElementText());
+                break;
+            }
+        }
+        QVERIFY(!xml.hasError());
+        QCOMPARE(app.value(u"imgurl"_qs), BASE + u"ad/promo.png"_qs);
+        for (const QString &k : {u"id"_qs, u"load"_qs, u"market_url_ios"_qs, u"market_url_and"_qs})
+            QVERIFY2(!app.value(k).isEmpty(), qPrintable(k));
+        QVERIFY(!readFile(_tree + u"/ad/ad_contents.xml"_qs).contains("{{BASE_URL}}"));
+        const QImage picture(_tree + u"/ad/promo.png"_qs);
+        QCOMPARE(picture.width(), 510);
+        QVERIFY(picture.height() > 100);
+    }
+
+    void soundsDecode_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<double>("shortest");
+        QTest::addColumn<double>("longest");
+        QTest::addRow("word") << u"word"_qs << 0.2 << 4.0;
+        QTest::addRow("nag") << u"nag"_qs << 2.0 << 90.0;
+        QTest::addRow("sentences") << u"sen"_qs << 0.8 << 40.0;
+    }
+
+    void soundsDecode()
+    {
+        QFETCH(QString, folder);
+        QFETCH(double, shortest);
+        QFETCH(double, longest);
+        if (QStandardPaths::findExecutable(u"ffprobe"_qs).isEmpty())
+            QSKIP("ffprobe (ffmpeg) is not installed");
+        const QDir dir(QDir(_tree).filePath(folder));
+        const QStringList files = dir.entryList({u"*.mp3"_qs}, QDir::Files);
+        QCOMPARE(files.size(), BUILT.size());
+        for (const QString &f : files) {
+            int channels = 0;
+            const double seconds = duration(dir.filePath(f), &channels);
+            QVERIFY2(seconds >= shortest && seconds <= longest,
+                     qPrintable(u"%1: %2 s"_qs.arg(f).arg(seconds)));
+            QCOMPARE(channels, 1);
+        }
+    }
+
+    void incrementalRebuild()
+    {
+        QTemporaryDir dir;
+        CourseFixture source;
+        QVERIFY(source.make(dir.filePath(u"src"_qs), true));
+        const QString out = dir.filePath(u"out"_qs);
+        const QStringList args = {u"--source"_qs, source.dir, u"--out"_qs, out,
+                                  u"--words"_qs,  u"0-2"_qs};
+        BuilderRun r = BuilderRun::run(args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        QVERIFY2(r.output.contains(u"texts: 6 made, 0 up to date; sounds: 9 made, 0 up to date; "
+                                   "server files: 3 made"_qs),
+                 qPrintable(r.output));
+        auto before = stamps(out);
+
+        r = BuilderRun::run(args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        QVERIFY2(r.output.contains(u"texts: 0 made, 6 up to date; sounds: 0 made, 9 up to date; "
+                                   "server files: 0 made, 3 up to date"_qs),
+                 qPrintable(r.output));
+        QCOMPARE(changed(before, stamps(out)), QStringList());
+
+        // A changed explanation remakes that word's nag text and nag sound only.
+        QVERIFY(editRow(source, 2, [](QJsonObject &o) {
+            o[u"explain"_qs] = o[u"explain"_qs].toString() + u" 한 번 더 들어 보세요."_qs;
+        }));
+        r = BuilderRun::run(args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        const QString n = fileNumber(2);
+        QCOMPARE(changed(before, stamps(out)),
+                 (QStringList{u"nag/nag_"_qs + n + u".mp3"_qs,
+                              u"txt/nags_001/nag_"_qs + n + u".txt"_qs}));
+        QVERIFY(QString::fromUtf8(readFile(out + u"/txt/nags_001/nag_"_qs + n + u".txt"_qs))
+                    .contains(u"한 번 더 들어 보세요.#"_qs));
+
+        // A lost file is made again; another base URL remakes the promotion file.
+        before = stamps(out);
+        QVERIFY(QFile::remove(out + u"/sen/sen_"_qs + fileNumber(0) + u".mp3"_qs));
+        r = BuilderRun::run(args + QStringList{u"--base-url"_qs, u"https://cdn.example/c/"_qs});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        QVERIFY2(r.output.contains(
+                     u"sounds: 1 made, 8 up to date; server files: 1 made, 2 up to date"_qs),
+                 qPrintable(r.output));
+        QCOMPARE(
+            changed(before, stamps(out)),
+            (QStringList{u"ad/ad_contents.xml"_qs, u"sen/sen_"_qs + fileNumber(0) + u".mp3"_qs}));
+    }
+
+    void failingTools_data()
+    {
+        QTest::addColumn<QString>("espeak"); // fake script body, or "real" / "none"
+        QTest::addColumn<QString>("lame");
+        QTest::addColumn<QString>("message");
+        const QString real = u"real"_qs;
+        QTest::addRow("synthesiser fails")
+            << u"echo 'espeak-ng: fake failure' >&2; exit 1"_qs << real
+            << u"espeak-ng failed (exit code 1): espeak-ng: fake failure"_qs;
+        QTest::addRow("synthesis fails")
+            << u"for a; do [ \"$a\" = -w ] && { echo 'fake synthesis failure' >&2; exit 1; }; "
+               "done; exec %1 \"$@\""_qs
+            << real << u"espeak-ng failed (exit code 1): fake synthesis failure"_qs;
+        QTest::addRow("synthesiser crashes")
+            << u"for a; do [ \"$a\" = -w ] && kill -SEGV $$; done; exec %1 \"$@\""_qs << real
+            << u"espeak-ng crashed"_qs;
+        QTest::addRow("encoder fails")
+            << real
+            << u"[ \"$1\" = --version ] && exec %1 \"$@\"; echo 'lame: fake encoder failure' >&2; "
+               "exit 2"_qs
+            << u"lame failed (exit code 2): lame: fake encoder failure"_qs;
+        QTest::addRow("synthesiser missing")
+            << u"none"_qs << real << u"espeak-ng not found on PATH"_qs;
+    }
+
+    void failingTools()
+    {
+        QFETCH(QString, espeak);
+        QFETCH(QString, lame);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        CourseFixture source;
+        QVERIFY(source.make(dir.filePath(u"src"_qs), false));
+        QVERIFY(source.writeCourse({CourseFixture::line(CourseFixture::row(0))}));
+        const QString bin = dir.filePath(u"bin"_qs);
+        QVERIFY(QDir().mkpath(bin));
+        for (const auto &[name, body] : {std::pair{u"espeak-ng"_qs, espeak}, {u"lame"_qs, lame}}) {
+            const QString realTool = QStandardPaths::findExecutable(name);
+            const QString path = QDir(bin).filePath(name);
+            if (body == u"real") {
+                QVERIFY(QFile::link(realTool, path));
+            } else if (body != u"none") {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write((u"#!/bin/sh\n"_qs + QString(body).replace(u"%1"_qs, realTool) + u'\n')
+                            .toUtf8());
+                f.close();
+                QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            }
+        }
+        const QString out = dir.filePath(u"out"_qs);
+        const QStringList args = {u"--source"_qs, source.dir, u"--out"_qs, out,
+                                  u"--words"_qs,  u"0"_qs};
+        BuilderRun r = BuilderRun::run(args, {u"PATH="_qs + bin});
+        QCOMPARE(r.exitCode, 3);
+        QVERIFY2(r.output.contains(message), qPrintable(r.output));
+
+        // With working tools the next build finishes what is missing.
+        r = BuilderRun::run(args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        QVERIFY(QFileInfo(out + u"/nag/nag_00000.mp3"_qs).size() > 0);
+        QVERIFY(QDir(out + u"/word"_qs).entryList(QDir::Files | QDir::Hidden).size() == 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(CourseBuilderTest)
+#include "tst_coursebuilder.moc"

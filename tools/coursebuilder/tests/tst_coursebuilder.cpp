@@ -341,7 +341,7 @@ private slots:
     void layoutAndCutRules_data()
     {
         QTest::addColumn<int>("index");
-        for (const int i : {0, 1, 2, 3, 4})
+        for (const int i : BUILT)
             QTest::addRow("word %d", i) << i;
     }
 
@@ -525,6 +525,26 @@ private slots:
         QCOMPARE(
             changed(before, stamps(out)),
             (QStringList{u"ad/ad_contents.xml"_qs, u"sen/sen_"_qs + fileNumber(0) + u".mp3"_qs}));
+    }
+
+    void textsOnly()
+    {
+        // No encoder needed: PATH holds the synthesiser alone.
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(u"bin"_qs);
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(u"espeak-ng"_qs),
+                            QDir(bin).filePath(u"espeak-ng"_qs)));
+        const QString out = dir.filePath(u"out"_qs);
+        const BuilderRun r = BuilderRun::run({u"--source"_qs, _real.dir, u"--out"_qs, out,
+                                              u"--words"_qs, u"1"_qs, u"--no-sounds"_qs},
+                                             {u"PATH="_qs + bin});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        QVERIFY(r.output.contains(u"texts: 2 made, 0 up to date; sounds: skipped"_qs));
+        QVERIFY(QFileInfo::exists(out + u"/txt/nags_001/nag_00027.txt"_qs));
+        QVERIFY(QFileInfo::exists(out + u"/ad/promo.png"_qs));
+        for (const QString &folder : {u"word"_qs, u"nag"_qs, u"sen"_qs})
+            QVERIFY(!QFileInfo::exists(QDir(out).filePath(folder)));
     }
 
     void failingTools_data()

@@ -3,26 +3,13 @@
 #include "ByteRange.h"
 #include "ContentPath.h"
 #include "ContentServer.h"
+#include "FileCache.h"
 #include "LinkSigner.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-#include <QLocale>
 
-namespace {
-
-QByteArray httpDate(const QDateTime &t)
-{
-    return QLocale::c()
-        .toString(t.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
-        .toLatin1();
-}
-
-} // namespace
-
-HttpReply FileRoute::handle(const ContentServer &server, const QHttpServerRequest &request,
-                            const QByteArray &rest)
+HttpReply FileRoute::handle(const ContentServer &server, FileCache &cache,
+                            const QHttpServerRequest &request, const QByteArray &rest)
 {
     QStringList segments;
     QString reason;
@@ -53,20 +40,15 @@ HttpReply FileRoute::handle(const ContentServer &server, const QHttpServerReques
         }
     }
 
-    const QString path = ContentPath::resolveFile(server.config().root, segments);
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    const auto file = cache.get(segments);
+    if (!file)
         return HttpReply::error(404, QStringLiteral("not found"));
-
-    const QFileInfo info(file);
-    const qint64 size = file.size();
-    const QDateTime modified = info.lastModified();
-    const QByteArray etag = '"' + QByteArray::number(size, 16) + '-' +
-                            QByteArray::number(modified.toMSecsSinceEpoch(), 16) + '"';
-    const QByteArray lastModified = httpDate(modified);
+    const qint64 size = file->data.size();
+    const QByteArray &etag = file->etag;
+    const QByteArray &lastModified = file->lastModified;
 
     HttpReply r;
-    r.headers = {{"Content-Type", ContentPath::contentType(info.fileName())},
+    r.headers = {{"Content-Type", file->contentType},
                  {"Accept-Ranges", "bytes"},
                  {"ETag", etag},
                  {"Last-Modified", lastModified},
@@ -86,19 +68,15 @@ HttpReply FileRoute::handle(const ContentServer &server, const QHttpServerReques
         r.addHeader("Content-Range", "bytes */" + QByteArray::number(size));
         return r;
     case ByteRange::Kind::Part:
-        if (!file.seek(range.first))
-            return HttpReply::error(500, QStringLiteral("cannot read file"));
         r.status = 206;
-        r.body = file.read(range.length());
+        r.body = file->data.mid(range.first, range.length());
         r.addHeader("Content-Range", "bytes " + QByteArray::number(range.first) + '-' +
                                          QByteArray::number(range.last) + '/' +
                                          QByteArray::number(size));
         break;
     case ByteRange::Kind::Whole:
-        r.body = file.readAll();
+        r.body = file->data; // shared, not copied
         break;
     }
-    if (r.body.size() != (range.kind == ByteRange::Kind::Part ? range.length() : size))
-        return HttpReply::error(500, QStringLiteral("cannot read file"));
     return r;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 class ContentServer;
+class FileCache;
 class QHttpServerRequest;
 
 // GET of a file under the content root; sound folders need a valid signed link.
@@ -14,6 +15,6 @@ public:
     // Where the route is installed; signed links are checked against it.
     static constexpr char PREFIX[] = "/content/";
 
-    static HttpReply handle(const ContentServer &server, const QHttpServerRequest &request,
-                            const QByteArray &rest);
+    static HttpReply handle(const ContentServer &server, FileCache &cache,
+                            const QHttpServerRequest &request, const QByteArray &rest);
 };

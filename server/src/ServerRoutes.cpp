@@ -3,6 +3,7 @@
 #include "ContentServer.h"
 #include "DictionaryIndex.h"
 #include "DictionaryRoute.h"
+#include "FileCache.h"
 #include "FileRoute.h"
 #include "SignRoute.h"
 
@@ -14,9 +15,10 @@ void ServerRoutes::install(ContentServer &server)
                         return SignRoute::handle(*s, req, rest);
                     });
     if (!server.config().signOnly) {
+        auto cache = std::make_shared<FileCache>(server.config().root);
         server.addRoute(FileRoute::PREFIX, QHttpServerRequest::Method::Get,
-                        [s](const QHttpServerRequest &req, const QByteArray &rest) {
-                            return FileRoute::handle(*s, req, rest);
+                        [s, cache](const QHttpServerRequest &req, const QByteArray &rest) {
+                            return FileRoute::handle(*s, *cache, req, rest);
                         });
         // Development only: in production nginx has no route here.
         auto index = std::make_shared<DictionaryIndex>(server.config().root);

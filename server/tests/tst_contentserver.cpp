@@ -174,6 +174,43 @@ private slots:
         QVERIFY(!a.body.contains(ContentFixture::SECRET_MARK));
     }
 
+    // Served files are held in memory; a change on disk shows at once.
+    void fileChangesOnDisk()
+    {
+        const QString rel = QStringLiteral("txt/sens/sen_00777.txt");
+        const QString path = _tree.root + u'/' + rel;
+        const QByteArray target = "/content/" + rel.toUtf8();
+        const auto write = [&](const QByteArray &data) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+        };
+        QVERIFY(write("first"));
+        QCOMPARE(_http.get(target).body, QByteArray("first"));
+        QCOMPARE(_http.get(target).body, QByteArray("first"));
+
+        // Same size, rewritten in place.
+        QVERIFY(write("again"));
+        QFile touch(path);
+        QVERIFY(touch.open(QIODevice::ReadWrite));
+        QVERIFY(touch.setFileTime(QDateTime::currentDateTime().addSecs(10),
+                                  QFileDevice::FileModificationTime));
+        touch.close();
+        QCOMPARE(_http.get(target).body, QByteArray("again"));
+
+        // Replaced by a new file (the builder's way), then by a link out of the root.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(write("third file"));
+        QCOMPARE(_http.get(target).body, QByteArray("third file"));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(_dir.filePath(u"outside.txt"_qs), path));
+        const HttpAnswer out = _http.get(target);
+        QCOMPARE(out.status, 404);
+        QVERIFY(!out.body.contains(ContentFixture::SECRET_MARK));
+
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(_http.get(target).status, 404);
+    }
+
     void headAndMethods()
     {
         const HttpAnswer head = _http.send("HEAD", "/content/txt/nags_001/nag_00027.txt");

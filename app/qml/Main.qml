@@ -1,27 +1,77 @@
 import QtQuick
 import QtQuick.Window
+import Vembrik
 
-// Portrait desktop window; the content works in the 640-unit design space.
+// The display layer: the 640-unit stage fitted into the window, and its layers
+// from the navigator at the bottom to the intro movie on top.
 Window {
     id: window
+
+    property IntroMovieBackend introMovie
+
     width: 405
     height: 720
     visible: true
     title: "Vembrik English"
-    color: "#FFF8EE"
+    color: "#000000"
 
     Item {
         id: stage
-        width: 640
-        height: 640 * window.height / window.width
-        scale: window.width / 640
-        transformOrigin: Item.TopLeft
+        objectName: "stage"
 
-        Text {
-            anchors.centerIn: parent
-            text: "Vembrik English"
-            font.pixelSize: 48
-            color: "#3A3A3A"
+        readonly property real fit: Math.min(window.width / width, window.height / height)
+
+        width: RootBackend.designWidth
+        height: RootBackend.designHeight
+        x: (window.width - width * fit) / 2
+        y: (window.height - height * fit) / 2
+        scale: fit
+        transformOrigin: Item.TopLeft
+        clip: true
+
+        // The phone's back key; Escape on the desktop. Wherever the focus is.
+        Shortcut {
+            sequences: ["Esc", "Back"]
+            context: Qt.ApplicationShortcut
+            onActivated: navigatorView.backKey()
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.stageColor
+        }
+
+        NavigatorView {
+            id: navigatorView
+            anchors.fill: parent
+            navigator: RootBackend.navigator
+            enabled: RootBackend.touchable
+        }
+
+        DisplaySplash {
+            anchors.fill: parent
+            visible: RootBackend.splashVisible
+        }
+
+        PopUpLayer {
+            anchors.fill: parent
+        }
+
+        Spinner {
+            anchors.fill: parent
+        }
+
+        AlertView {
+            anchors.fill: parent
+        }
+
+        ToastView {
+            anchors.fill: parent
+        }
+
+        IntroMovieView {
+            anchors.fill: parent
+            movie: window.introMovie
         }
     }
 }

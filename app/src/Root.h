@@ -1,22 +1,53 @@
 #pragma once
 
+#include "view/screens/MainScreen.h"
+
 #include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
 
 class AppDB;
 class AssetManager;
+class AtlasTheme;
+class CustomTheme;
 class NetManager;
 class NotificationsHelper;
 class ProcessIndicator;
+class QJSEngine;
+class QQmlEngine;
 
-// The root object: owns the services every screen uses for the whole run and
-// hands them out through static accessors.
+// The root object: owns the services every screen uses for the whole run,
+// hands them out through static accessors, and runs the second half of the
+// start sequence. The view binds to its splash, touch and navigator state.
 class Root : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(RootBackend)
+    QML_SINGLETON
+    Q_PROPERTY(bool splashVisible READ splashVisible NOTIFY splashVisibleChanged)
+    Q_PROPERTY(bool touchable READ touchable NOTIFY touchableChanged)
+    Q_PROPERTY(MainScreen *navigator READ navigator NOTIFY navigatorChanged)
+    Q_PROPERTY(bool waitingForUpdate READ waitingForUpdate NOTIFY waitingForUpdateChanged)
+    Q_PROPERTY(int designWidth READ designWidth CONSTANT)
+    Q_PROPERTY(int designHeight READ designHeight CONSTANT)
 
 public:
-    explicit Root(QObject *parent = nullptr);
+    static inline const QString ATLAS_PATH = QStringLiteral("atlas");
+    static inline const QString UPDATE_TITLE = QStringLiteral("업데이트");
+    static inline const QString UPDATE_MESSAGE = QStringLiteral("최신버전으로 업데이트 해주세요.");
+    static inline const QString UPDATE_BUTTON = QStringLiteral("확  인");
+    static inline const QString NETWORK_TITLE = QStringLiteral("정보");
+    static inline const QString NETWORK_MESSAGE = QStringLiteral("인터넷연결을 확인해주세요.");
+
+    // No default argument: QML must reach the one Root through create().
+    explicit Root(QObject *parent);
     ~Root() override;
+
+    // The Root of the run, for QML.
+    static Root *instance();
+    static Root *create(QQmlEngine *, QJSEngine *);
 
     static AssetManager *assets();
     static AppDB *appDB();
@@ -28,18 +59,56 @@ public:
     // first call has an effect.
     static void addNativeEvent();
 
-    // Tests and the start sequence hand the services in; Root does not own
-    // what it is handed here.
+    // Tests hand services in; Root does not own what it is handed here.
     static void setAssets(AssetManager *assets);
     static void setAppDB(AppDB *db);
     static void setNetManager(NetManager *net);
     static void setNotiHelper(NotificationsHelper *helper);
 
+    // Steps 8 to 17 of the start: services, first-run defaults, the theme,
+    // the remote settings file; continuation runs once the services exist.
+    void start(AssetManager *assets, std::function<void()> continuation);
+
+    bool splashVisible() const { return _splashVisible; }
+    bool touchable() const { return _touchable; }
+    void setTouchable(bool touchable);
+    MainScreen *navigator() const { return _navigator; }
+    bool waitingForUpdate() const { return _waitingForUpdate; }
+    AtlasTheme *theme() const { return _theme.get(); }
+    static int designWidth();
+    static int designHeight();
+
+signals:
+    void splashVisibleChanged();
+    void touchableChanged();
+    void navigatorChanged();
+    void waitingForUpdateChanged();
+    // Start-up reached its end: navigator shown, update alert or error dialog.
+    void startFinished();
+
 private:
+    void writeFirstRunDefaults();
+    void onThemeComplete();
+    void onSettingsLoaded(const QString &text);
+    void showNetworkError();
+    void forceUpdate();
+    void showNavigator();
+
+    std::unique_ptr<AppDB> _ownDB;
+    NetManager *_ownNet = nullptr;
     NotificationsHelper *_ownNotiHelper = nullptr;
+    std::unique_ptr<AtlasTheme> _theme;
+    CustomTheme *_customTheme = nullptr;
+    MainScreen *_navigator = nullptr;
+    bool _splashVisible = false;
+    bool _touchable = false;
+    bool _waitingForUpdate = false;
+
+    static inline Root *_instance = nullptr;
     static inline AssetManager *_assets = nullptr;
     static inline AppDB *_appDB = nullptr;
     static inline NetManager *_netManager = nullptr;
     static inline NotificationsHelper *_notiHelper = nullptr;
-    static inline bool _nativeEventAdded = false;
+    // The foreground service the attendance check listens to.
+    static inline QPointer<QObject> _nativeEventSource;
 };

@@ -1,10 +1,12 @@
+#include "Root.h"
+#include "VembrikEnglish.h"
 #include "appdata/AppSettings.h"
-#include "appdata/LocalSaveData.h"
+#include "platform/Platform.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QQmlApplicationEngine>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcApp, "vembrik.app")
@@ -33,14 +35,33 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Vembrik"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VEMBRIK_APP_VERSION));
 
-    loadSettingsFile();
-    LocalSaveData::init();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Vembrik English, the desktop build."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption storage(
+        QStringLiteral("storage"),
+        QStringLiteral("Private storage folder (default: the app data folder)."),
+        QStringLiteral("dir"));
+    QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size, e.g. 405x720."),
+                            QStringLiteral("WxH"), QStringLiteral("405x720"));
+    parser.addOption(storage);
+    parser.addOption(size);
+    parser.process(app);
 
-    QQmlApplicationEngine engine;
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Vembrik/qml/Main.qml")));
+    loadSettingsFile();
+    if (parser.isSet(storage))
+        AppSettings::setStorageRoot(parser.value(storage));
+    Platform::installDesktop(AppSettings::storageRoot());
+
+    VembrikEnglish::Options options;
+    const QStringList wh = parser.value(size).split(QLatin1Char('x'));
+    if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
+        options.windowSize = QSize(wh[0].toInt(), wh[1].toInt());
+
+    VembrikEnglish entry(options);
+    if (!entry.run())
+        return 1;
     qCInfo(lcApp) << "started, storage in" << AppSettings::storageRoot();
     return QGuiApplication::exec();
 }

@@ -115,6 +115,9 @@ void AssetManager::loadFile(const QueuedFile &file)
         }
         image.setDevicePixelRatio(file.scale);
         _textures.insert(name, image);
+    } else if (suffix == u"xml" && name == u"index") {
+        // A picture folder's own list of sizes and slices, not a sheet.
+        qCDebug(lcAssets) << "folder index" << file.path;
     } else if (suffix == u"xml") {
         QFile xml(file.path);
         if (!xml.open(QIODevice::ReadOnly)) {

@@ -52,7 +52,7 @@ private slots:
         StudyData::currentMonth = 2;
         StudyData::currentDay = 6;
         _fake = FakePlatform::install();
-        _root = std::make_unique<Root>();
+        _root = std::make_unique<Root>(nullptr);
     }
     void cleanup()
     {

@@ -81,7 +81,7 @@ private slots:
         AttendanceManager::isAttendanceToday = false;
         _fake = FakePlatform::install();
         _db = std::make_unique<AppDB>();
-        _root = std::make_unique<Root>();
+        _root = std::make_unique<Root>(nullptr);
         Root::setAppDB(_db.get());
         _nav = std::make_unique<MainScreen>();
         StudyData::currentLesson = 0;

@@ -9,7 +9,7 @@
 class AlarmSettingDialog : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(AlarmSettingDialogBackend)
     QML_UNCREATABLE("Created by the screen that asks for a review time")
     Q_PROPERTY(bool isSimple READ isSimple CONSTANT)
     Q_PROPERTY(int panelHeight READ panelHeight CONSTANT)

@@ -10,7 +10,7 @@
 class AttendanceDialog : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(AttendanceDialogBackend)
     QML_UNCREATABLE("Opened by the study room")
     Q_PROPERTY(QVariantList stamps READ stamps CONSTANT)
 

@@ -10,7 +10,7 @@
 class ConfirmDialog : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(ConfirmDialogBackend)
     QML_UNCREATABLE("Created by the code that asks the question")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString content READ content CONSTANT)

@@ -9,7 +9,7 @@
 class SetItem : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(SetItemBackend)
     QML_UNCREATABLE("Made by the study room")
     Q_PROPERTY(int index READ index CONSTANT)
     Q_PROPERTY(int statusCode READ statusCode WRITE setStatusCode NOTIFY statusChanged)

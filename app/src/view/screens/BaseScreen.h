@@ -2,12 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // What every screen's controller shares: it asks to move on by sending the id
 // of the wanted screen, or the completion signal, and is disposed when replaced.
 class BaseScreen : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ScreenBackend)
 
 public:
     using QObject::QObject;

@@ -165,6 +165,8 @@ void StudyRoomScreen::drawBottomSet()
     if (!LocalSaveData::isShowInfo() && !_items.isEmpty())
         _items.first()->setGlow(true);
 
+    for (int i = 0; i < _items.size(); ++i)
+        _items.at(i)->setObjectName(QStringLiteral("set%1").arg(i));
     _currentPage = StudyData::currentLesson % 4 + leadingPlaceholderPages();
     setupTestButton();
     emit stripChanged();
@@ -205,6 +207,18 @@ QList<QObject *> StudyRoomScreen::setItems() const
     for (SetItem *item : _items)
         list.append(item);
     return list;
+}
+
+QVariantList StudyRoomScreen::pages() const
+{
+    QVariantList pages;
+    for (int first = 0; first + SETS_PER_PAGE <= _items.size(); first += SETS_PER_PAGE) {
+        QVariantList page;
+        for (int i = first; i < first + SETS_PER_PAGE; ++i)
+            page.append(QVariant::fromValue<QObject *>(_items.at(i)));
+        pages.append(QVariant(page));
+    }
+    return pages;
 }
 
 void StudyRoomScreen::setNotice(const QString &text)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class SetItem;
@@ -19,7 +20,7 @@ class StudyRoomScreen : public BaseScreen
     Q_PROPERTY(QString lessonLabel READ lessonLabel NOTIFY lessonChanged)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY noticeChanged)
     Q_PROPERTY(int catGrade READ catGrade CONSTANT)
-    Q_PROPERTY(QList<QObject *> setItems READ setItems NOTIFY stripChanged)
+    Q_PROPERTY(QVariantList pages READ pages NOTIFY stripChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY stripChanged)
     Q_PROPERTY(QString testButtonName READ testButtonName NOTIFY testButtonChanged)
     Q_PROPERTY(QString testButtonPicture READ testButtonPicture NOTIFY testButtonChanged)
@@ -62,6 +63,8 @@ public:
     QString noticeText() const { return _noticeText; }
     int catGrade() const { return _catGrade; }
     QList<QObject *> setItems() const;
+    // The strip's pages of four set buttons each.
+    QVariantList pages() const;
     int currentPage() const { return _currentPage; }
     QString testButtonName() const { return _testName; }
     QString testButtonPicture() const { return _testPicture; }

@@ -1,0 +1,85 @@
+import QtQuick
+import Vembrik
+
+// The review-time chooser: one day, one week or thirty days; at most one
+// choice, a tap on the chosen one clears it.
+PopUpPanel {
+    id: dialog
+    objectName: "alarmSettingDialog"
+
+    required property AlarmSettingDialogBackend popUp
+
+    height: dialog.popUp.panelHeight
+    title: dialog.popUp.title
+
+    Image {
+        id: cat
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 95
+        visible: !dialog.popUp.isSimple
+        source: Theme.asset("PuCatAlarm")
+    }
+
+    Text {
+        id: message
+        objectName: "alarmMessage"
+        y: dialog.popUp.isSimple ? 110 : cat.y + cat.height + 6
+        width: 520
+        text: dialog.popUp.message
+        font.family: Theme.boldFontFamily
+        font.pixelSize: 26
+        color: "black"
+        horizontalAlignment: Text.AlignHCenter
+    }
+
+    Row {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: message.y + message.height + 18
+        spacing: 10
+
+        ChoiceButton {
+            objectName: "choice0"
+            source: dialog.popUp.selectedIndex === 0 ? Theme.asset("PuBtnDay_s") : Theme.asset("PuBtnDay_n")
+            onTapped: dialog.popUp.tapChoice(0)
+        }
+
+        ChoiceButton {
+            objectName: "choice1"
+            source: dialog.popUp.selectedIndex === 1 ? Theme.asset("PuBtnWeek_s") : Theme.asset("PuBtnWeek_n")
+            onTapped: dialog.popUp.tapChoice(1)
+        }
+
+        ChoiceButton {
+            objectName: "choice2"
+            source: dialog.popUp.selectedIndex === 2 ? Theme.asset("PuBtnMonth_s") : Theme.asset("PuBtnMonth_n")
+            onTapped: dialog.popUp.tapChoice(2)
+        }
+    }
+
+    Image {
+        objectName: "alarmClose"
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        y: 15
+        source: Theme.asset("btnClose")
+
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -12
+            onClicked: dialog.popUp.pressClose()
+        }
+    }
+
+    PopUpButton {
+        objectName: "alarmConfirm"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: dialog.height - 95
+        width: 480
+        grid: Qt.rect(20, 20, 20, 20)
+        fontSize: 28
+        labelRaise: 0
+        skin: Theme.asset("PuBtnYes")
+        text: "확     인"
+        onClicked: dialog.popUp.pressConfirm()
+    }
+}

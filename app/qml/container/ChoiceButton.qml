@@ -1,0 +1,13 @@
+import QtQuick
+
+// A picture that reports taps.
+Image {
+    id: choice
+
+    signal tapped
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: choice.tapped()
+    }
+}

@@ -1,0 +1,29 @@
+import QtQuick
+import Vembrik
+
+// The pop-up panel "PuBg" with its title band across the top.
+Item {
+    id: panel
+
+    property string title
+
+    width: 520
+
+    NineSlice {
+        anchors.fill: parent
+        source: Theme.atlas("PuBg")
+        grid: Qt.rect(20, 95, 471, 50)
+    }
+
+    Text {
+        objectName: "popUpTitle"
+        width: 520
+        height: 95
+        text: panel.title
+        font.family: Theme.boldFontFamily
+        font.pixelSize: 40
+        color: "white"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import Vembrik
+
+// One set button: its status picture, " Set n" on top, the time left for a
+// booked review, and a glow for a review that is due.
+Item {
+    id: setItem
+
+    required property SetItemBackend item
+
+    objectName: setItem.item.objectName
+
+    width: 144
+    height: 176
+    opacity: setItem.item.opacity
+
+    // The glow: a soft coral halo that breathes.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -8
+        radius: 26
+        color: "transparent"
+        border.width: 6
+        border.color: Theme.accentColor
+        visible: setItem.item.glow
+
+        SequentialAnimation on opacity {
+            running: setItem.item.glow && setItem.visible
+            loops: Animation.Infinite
+            NumberAnimation {
+                to: 0.9
+                duration: 700
+                easing.type: Easing.InOutSine
+            }
+            NumberAnimation {
+                to: 0.25
+                duration: 700
+                easing.type: Easing.InOutSine
+            }
+        }
+    }
+
+    Image {
+        id: face
+        anchors.centerIn: parent
+        scale: tap.pressed ? 0.98 : 1
+        source: setItem.item.statusCode === 1 ? Theme.asset("btnStudy2_n") : setItem.item.statusCode === 2 ? Theme.asset("btnStudy3_n") : setItem.item.statusCode === 3 ? Theme.asset("btnStudy4_n") : Theme.asset("btnStudy1_n")
+    }
+
+    StyledLabel {
+        objectName: "setTitle"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 8
+        look: CustomTheme.setButtonTitleFormat
+        text: setItem.item.title
+    }
+
+    StyledLabel {
+        objectName: "setStatus"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 120
+        look: CustomTheme.baseFormat
+        text: setItem.item.statusText
+        visible: setItem.item.statusTextVisible
+    }
+
+    MouseArea {
+        id: tap
+        anchors.fill: parent
+        onClicked: setItem.item.press()
+    }
+}

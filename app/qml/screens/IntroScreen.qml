@@ -1,0 +1,19 @@
+import QtQuick
+import Vembrik
+
+// The navigator's root screen: nothing to see; it restores the selection and
+// moves on to the study room.
+ScreenView {
+    id: screen
+
+    backend: intro
+
+    IntroScreenBackend {
+        id: intro
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.cardColor
+    }
+}

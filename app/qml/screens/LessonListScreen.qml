@@ -1,0 +1,94 @@
+import QtQuick
+import Vembrik
+
+// All 25 lessons with their best scores; a tap opens the study room on one.
+ScreenView {
+    id: screen
+
+    backend: lessons
+
+    LessonListScreenBackend {
+        id: lessons
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.cardColor
+    }
+
+    ScreenHeader {
+        id: header
+        title: "벰브릭 영단어"
+
+        rightItems: Image {
+            objectName: "lessonListClose"
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            source: Theme.asset("btnClose")
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -12
+                onClicked: lessons.backKey()
+            }
+        }
+    }
+
+    Image {
+        id: bar
+        anchors.top: header.bottom
+        width: 640
+        source: Theme.asset("MnTopBar")
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "         StudyRoom                             Test"
+            font.family: Theme.boldFontFamily
+            font.pixelSize: 30
+            color: "white"
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "lessonList"
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: 640
+        clip: true
+        model: lessons.rows
+        boundsBehavior: Flickable.StopAtBounds
+        // A tap on a row makes it current; a drag does not.
+        currentIndex: -1
+        onCurrentIndexChanged: {
+            if (list.currentIndex >= 0)
+                lessons.choose(list.currentIndex, list.moving);
+        }
+
+        delegate: Item {
+            id: row
+            required property var modelData
+            required property int index
+            objectName: "lessonRow" + row.index
+            width: 640
+            height: 130
+
+            Image {
+                anchors.fill: parent
+                source: row.modelData.background === "StListBG4_s" ? Theme.asset("StListBG4_s") : row.index % 2 === 0 ? Theme.asset("MnListBG0") : Theme.asset("MnListBG1")
+            }
+
+            StyledLabel {
+                objectName: "lessonRowText"
+                anchors.verticalCenter: parent.verticalCenter
+                look: CustomTheme.lessonListTitleFormat
+                text: row.modelData.text
+            }
+
+            TapHandler {
+                onTapped: row.ListView.view.currentIndex = row.index
+            }
+        }
+    }
+}

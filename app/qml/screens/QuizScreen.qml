@@ -1,0 +1,6 @@
+import QtQuick
+import Vembrik
+
+PlaceholderScreen {
+    title: "Test"
+}

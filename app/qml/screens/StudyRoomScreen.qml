@@ -1,0 +1,294 @@
+import QtQuick
+import Vembrik
+
+// The hub: the lesson's four sets, paging through the lessons, the cat of the
+// attendance grade, the review notice and the quiz button.
+ScreenView {
+    id: screen
+
+    backend: room
+
+    StudyRoomScreenBackend {
+        id: room
+        onScrollRequested: function (page) {
+            strip.scrollTo(page);
+        }
+    }
+
+    Image {
+        anchors.fill: parent
+        source: Theme.asset("studyBg")
+        fillMode: Image.PreserveAspectCrop
+    }
+
+    ScreenHeader {
+        id: header
+        z: 2
+        title: "Study Room"
+
+        leftItems: Image {
+            objectName: "btnLessonList"
+            anchors.verticalCenter: parent.verticalCenter
+            x: 12
+            source: Theme.asset("btnLessonList")
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -12
+                onClicked: room.pressLessonList()
+            }
+        }
+
+        rightItems: Image {
+            objectName: "btnSetting"
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            source: Theme.asset("btnSetting")
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -12
+                onClicked: room.pressSettings()
+            }
+        }
+    }
+
+    Image {
+        objectName: "btnMyList"
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.top: header.bottom
+        anchors.topMargin: 18
+        source: myListTap.pressed ? Theme.asset("btnMyList_s") : Theme.asset("btnMyList_n")
+
+        MouseArea {
+            id: myListTap
+            anchors.fill: parent
+            onClicked: room.pressMyList()
+        }
+    }
+
+    // The cat of the attendance grade with its loop at 16 frames a second.
+    Item {
+        id: cat
+        objectName: "cat"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: header.bottom
+        anchors.topMargin: 90
+        width: 420
+        height: 380
+        scale: catTap.pressed ? 0.99 : 1
+
+        property int frame: 0
+
+        Image {
+            anchors.fill: parent
+            source: Theme.asset("cat" + room.catGrade + "Bg")
+        }
+
+        Image {
+            objectName: "catAnimation"
+            anchors.fill: parent
+            source: Theme.asset("ani" + room.catGrade + "cat00" + cat.frame)
+        }
+
+        Timer {
+            interval: 1000 / 16
+            repeat: true
+            running: screen.visible
+            onTriggered: cat.frame = (cat.frame + 1) % 10
+        }
+
+        MouseArea {
+            id: catTap
+            anchors.fill: parent
+            onClicked: room.pressCat()
+        }
+    }
+
+    StyledLabel {
+        objectName: "notice"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: cat.bottom
+        anchors.topMargin: 24
+        width: 540
+        look: CustomTheme.baseFormat
+        lineHeight: metrics.height + 3
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        text: room.noticeText
+
+        FontMetrics {
+            id: metrics
+            font.family: Theme.boldFontFamily
+            font.pixelSize: 28
+        }
+    }
+
+    Image {
+        id: bar
+        y: strip.y - height - 14
+        width: 640
+        source: Theme.asset("studyBar")
+
+        StyledLabel {
+            id: lessonLabel
+            objectName: "lessonLabel"
+            anchors.centerIn: parent
+            text: room.lessonLabel
+            font.family: Theme.boldFontFamily
+            font.pixelSize: 38
+            color: "white"
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: 300
+                }
+            }
+        }
+
+        Image {
+            objectName: "btnPrevious"
+            anchors.verticalCenter: parent.verticalCenter
+            x: 10
+            scale: previousTap.pressed ? 0.98 : 1
+            source: Theme.asset("btnLeft_n")
+
+            MouseArea {
+                id: previousTap
+                anchors.fill: parent
+                onClicked: room.pagePrevious()
+            }
+        }
+
+        Image {
+            objectName: "btnNext"
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            scale: nextTap.pressed ? 0.98 : 1
+            source: Theme.asset("btnRight_n")
+
+            MouseArea {
+                id: nextTap
+                anchors.fill: parent
+                onClicked: room.pageNext()
+            }
+        }
+    }
+
+    ListView {
+        id: strip
+        objectName: "setStrip"
+
+        function scrollTo(page) {
+            strip.currentIndex = page;
+        }
+
+        y: testButton.y - height - 28
+        width: 640
+        height: 200
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        highlightMoveDuration: 300
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        model: room.pages
+        opacity: 0
+        enabled: strip.opacity === 1
+        // Controls fade to half while the strip moves.
+        onMovementStarted: strip.dimControls(true)
+        onMovementEnded: strip.settle()
+        onCurrentIndexChanged: {
+            if (!strip.moving && strip.currentIndex !== room.currentPage)
+                settleTimer.restart();
+        }
+
+        function dimControls(dim) {
+            lessonLabel.opacity = dim ? 0.5 : 1;
+            testButton.opacity = dim ? 0.5 : 1;
+        }
+        function settle() {
+            strip.dimControls(false);
+            if (strip.currentIndex !== room.currentPage)
+                room.scrollCompleted(strip.currentIndex);
+        }
+
+        Timer {
+            id: settleTimer
+            interval: 320
+            onTriggered: strip.settle()
+        }
+
+        delegate: Item {
+            id: page
+            required property var modelData
+            width: 640
+            height: 200
+
+            Row {
+                anchors.centerIn: parent
+                spacing: 12
+
+                Repeater {
+                    model: page.modelData
+
+                    SetItem {
+                        required property var modelData
+                        item: modelData as SetItemBackend
+                    }
+                }
+            }
+        }
+
+        Connections {
+            target: room
+            function onStripChanged() {
+                strip.opacity = 0;
+                strip.positionViewAtIndex(room.currentPage, ListView.Beginning);
+                strip.currentIndex = room.currentPage;
+                fadeIn.restart();
+            }
+        }
+
+        NumberAnimation {
+            id: fadeIn
+            target: strip
+            property: "opacity"
+            to: 1
+            duration: 500
+        }
+    }
+
+    Image {
+        id: testButton
+        objectName: "btnTest"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: screen.height - height - 40
+        source: testTap.pressed && room.testButtonPressedPicture === "btnTest_s" ? Theme.asset("btnTest_s") : room.testButtonPicture === "btnTest1_n" ? Theme.asset("btnTest1_n") : room.testButtonPicture === "btnTest_l" ? Theme.asset("btnTest_l") : Theme.asset("btnTest0_n")
+
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 300
+            }
+        }
+
+        Text {
+            objectName: "testLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.right
+            anchors.leftMargin: 12
+            text: room.testButtonLabel
+            font.family: Theme.mainFontFamily
+            font.pixelSize: 22
+            color: "white"
+        }
+
+        MouseArea {
+            id: testTap
+            anchors.fill: parent
+            onClicked: room.pressTest()
+        }
+    }
+}

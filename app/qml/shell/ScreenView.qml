@@ -1,0 +1,7 @@
+import QtQuick
+import Vembrik
+
+// What the navigator knows of a screen's view: its backend.
+Item {
+    property ScreenBackend backend
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QRectF>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+// The movie of the very first run, over the starting app. It ends at its last
+// frame, on a second tap, or when the app leaves the foreground; ending it
+// marks the first run as over.
+class IntroMovie : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(IntroMovieBackend)
+    QML_UNCREATABLE("Started by the start sequence")
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(QUrl source READ source CONSTANT)
+    Q_PROPERTY(QRectF frame READ frame CONSTANT)
+
+public:
+    static constexpr int MOVIE_WIDTH = 480;
+    static constexpr int MOVIE_HEIGHT = 856;
+    static inline const QString TAP_TOAST =
+        QStringLiteral("한번 더 누르면 동영상재생이 종료 됩니다.");
+
+    explicit IntroMovie(const QString &installDir, QObject *parent = nullptr);
+
+    bool playing() const { return _playing; }
+    QUrl source() const;
+    // Where the movie lies on a screen of the given size (design units here).
+    static QRectF frameFor(double screenWidth, double screenHeight);
+    QRectF frame() const;
+
+    void start();
+    // The view reports that the movie has loaded and can be tapped.
+    Q_INVOKABLE void loaded();
+    Q_INVOKABLE void tap();
+    // The last frame was reached.
+    Q_INVOKABLE void reachedEnd() { end(); }
+    void end();
+
+signals:
+    void playingChanged();
+    void ended();
+
+private:
+    QString _installDir;
+    bool _playing = false;
+    bool _loaded = false;
+    int _taps = 0;
+};

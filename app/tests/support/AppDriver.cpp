@@ -1,0 +1,298 @@
+#include "AppDriver.h"
+
+#include "ContentServer.h"
+#include "Root.h"
+#include "ServerConfig.h"
+#include "ServerRoutes.h"
+#include "VembrikEnglish.h"
+#include "appdata/AppSettings.h"
+#include "appdata/CacheSaveData.h"
+#include "appdata/LocalSaveData.h"
+#include "appdata/StudyData.h"
+#include "manager/AttendanceManager.h"
+#include "platform/Platform.h"
+#include "platform/desktop/DesktopAlertService.h"
+#include "platform/desktop/DesktopToastService.h"
+#include "platform/fake/FakePlatform.h"
+#include "utils/ProcessIndicator.h"
+#include "utils/PromotionCheck.h"
+#include "view/container/PopUpManager.h"
+#include "view/screens/MainScreen.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+QQuickItem *findIn(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    const QList<QQuickItem *> children = item->childItems();
+    // Later children lie on top; search them first.
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (!(*it)->isVisible())
+            continue;
+        if ((*it)->objectName() == name)
+            return *it;
+        if (QQuickItem *found = findIn(*it, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AppDriver::AppDriver()
+{
+    _storage = std::make_unique<QTemporaryDir>();
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    _port = probe.serverPort();
+    probe.close();
+    _site = QStringLiteral("http://127.0.0.1:%1/content/").arg(_port);
+    _signer = QStringLiteral("http://127.0.0.1:%1/10").arg(_port);
+    writeRemoteSettings(
+        "{\"version_ios\":\"1.0.0\",\"version_and\":\"1.0.0\",\"isForceUpdate\":\"false\"}");
+}
+
+AppDriver::~AppDriver()
+{
+    stopApp();
+    stopServer();
+}
+
+QString AppDriver::contentRoot() const
+{
+    return _content.path();
+}
+
+bool AppDriver::writeContent(const QString &relativePath, const QByteArray &data)
+{
+    const QString path = QDir(_content.path()).filePath(relativePath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+void AppDriver::writeRemoteSettings(const QByteArray &json)
+{
+    writeContent(QStringLiteral("settings/settings.json"), json);
+}
+
+bool AppDriver::startServer()
+{
+    if (_server)
+        return true;
+    QString error;
+    const QString hostPort = QStringLiteral("127.0.0.1:%1").arg(_port);
+    const auto config =
+        ServerConfig::fromArguments({"server", "--root", _content.path(), "--listen", hostPort,
+                                     "--public-base", _site, "--dev"},
+                                    &error);
+    if (!config) {
+        qWarning() << "server settings:" << error;
+        return false;
+    }
+    _server = std::make_unique<ContentServer>(*config);
+    ServerRoutes::install(*_server);
+    if (!_server->start(&error)) {
+        qWarning() << "server start:" << error;
+        _server.reset();
+        return false;
+    }
+    return true;
+}
+
+void AppDriver::stopServer()
+{
+    _server.reset();
+}
+
+QString AppDriver::storage() const
+{
+    return _storage->path();
+}
+
+void AppDriver::markPastFirstRun()
+{
+    LocalSaveData::close();
+    AppSettings::setStorageRoot(_storage->path());
+    LocalSaveData::init();
+    LocalSaveData::setIsRunPast(true);
+    LocalSaveData::setIsShowUpdateInfo(true);
+    AttendanceManager::init();
+    LocalSaveData::close();
+}
+
+void AppDriver::resetProcessState()
+{
+    PopUpManager::instance()->removeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    LocalSaveData::close();
+    StudyData::reset();
+    CacheSaveData::reset();
+    AttendanceManager::isAttendanceToday = false;
+    PromotionCheck::instance()->reset();
+    ProcessIndicator::shared()->setVisible(false);
+    AppSettings::resetSettings();
+    AppSettings::setStorageRoot(_storage->path());
+    AppSettings::setSetting("siteFtp", _site);
+    AppSettings::setSetting("remoteUrl", _signer);
+    // Toasts and alerts are drawn by the app as on the desktop; the services
+    // with no real counterpart here, or that would leave the test, are fakes.
+    Platform::reset();
+    _fakes = std::make_unique<FakePlatform>(FakePlatform::install());
+    PlatformServices services;
+    services.toast = new DesktopToastService;
+    services.alert = new DesktopAlertService;
+    services.screenAwake = _fakes->screenAwake;
+    services.background = _fakes->background;
+    services.urlOpener = _fakes->urlOpener;
+    services.appExit = _fakes->appExit;
+    services.deviceInfo = _fakes->deviceInfo;
+    services.appState = _fakes->appState;
+    services.notifications = _fakes->notifications;
+    Platform::install(services);
+    _fakes->toast = nullptr;
+    _fakes->alert = nullptr;
+}
+
+bool AppDriver::startApp(int startDelayMs)
+{
+    stopApp();
+    resetProcessState();
+    VembrikEnglish::Options options;
+    options.startDelayMs = startDelayMs;
+    options.showFirstSplash = false;
+    options.installDir = QStringLiteral(VEMBRIK_APP_DIR);
+    _app = std::make_unique<VembrikEnglish>(options);
+    if (!_app->run())
+        return false;
+    QQuickWindow *w = window();
+    if (!w)
+        return false;
+    w->show();
+    w->requestActivate();
+    return QTest::qWaitForWindowExposed(w) && QTest::qWaitForWindowActive(w);
+}
+
+void AppDriver::stopApp()
+{
+    if (!_app)
+        return;
+    PopUpManager::instance()->removeAll();
+    _app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool AppDriver::restartApp()
+{
+    return startApp();
+}
+
+QQuickWindow *AppDriver::window() const
+{
+    if (!_app || !_app->engine() || _app->engine()->rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow *>(_app->engine()->rootObjects().first());
+}
+
+static void dumpTree(QQuickItem *item, int depth)
+{
+    if (!item)
+        return;
+    qDebug().noquote() << QString(depth * 2, QLatin1Char(' ')) << item->metaObject()->className()
+                       << item->objectName() << item->isVisible() << item->size();
+    for (QQuickItem *child : item->childItems())
+        dumpTree(child, depth + 1);
+}
+
+QQuickItem *AppDriver::find(const QString &objectName) const
+{
+    if (qEnvironmentVariableIsSet("VEMBRIK_DUMP_TREE") && window())
+        dumpTree(window()->contentItem(), 0);
+    QQuickWindow *w = window();
+    return w ? findIn(w->contentItem(), objectName) : nullptr;
+}
+
+bool AppDriver::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+bool AppDriver::waitForItem(const QString &objectName, int timeoutMs)
+{
+    return waitFor([&] { return find(objectName) != nullptr; }, timeoutMs);
+}
+
+QString AppDriver::currentScreen() const
+{
+    MainScreen *nav = MainScreen::instance();
+    return nav && _app && _app->root() && _app->root()->navigator() ? nav->curScreenID()
+                                                                    : QString();
+}
+
+bool AppDriver::waitForScreen(const QString &id, int timeoutMs)
+{
+    if (!waitFor([&] { return currentScreen() == id && find(id); }, timeoutMs))
+        return false;
+    // Let the transition and the set strip's fade-in finish.
+    QTest::qWait(650);
+    return true;
+}
+
+bool AppDriver::tapItem(QQuickItem *item)
+{
+    QQuickWindow *w = window();
+    if (!item || !w)
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QTest::qWait(30);
+    return true;
+}
+
+bool AppDriver::tap(const QString &objectName)
+{
+    return tapItem(find(objectName));
+}
+
+void AppDriver::back()
+{
+    if (QQuickWindow *w = window()) {
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTest::qWait(30);
+    }
+}
+
+QString AppDriver::text(const QString &objectName) const
+{
+    QQuickItem *item = find(objectName);
+    return item ? item->property("text").toString() : QString();
+}
+
+QString AppDriver::screenshot(const QString &name)
+{
+    QQuickWindow *w = window();
+    if (!w)
+        return QString();
+    QDir dir(QStringLiteral(VEMBRIK_ARTIFACTS_DIR));
+    dir.mkpath(QStringLiteral("."));
+    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    w->grabWindow().save(path);
+    return path;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class ContentServer;
+class QQuickItem;
+class QQuickWindow;
+class VembrikEnglish;
+struct FakePlatform;
+
+// Drives the real app offscreen for UI tests: a content server on loopback
+// with a content tree of the test's own, a fresh private storage, the app
+// started in this process; items are found by objectName.
+class AppDriver : public QObject
+{
+    Q_OBJECT
+
+public:
+    AppDriver();
+    ~AppDriver() override;
+
+    // The content tree the server serves; write files before or while it runs.
+    QString contentRoot() const;
+    bool writeContent(const QString &relativePath, const QByteArray &data);
+    void writeRemoteSettings(const QByteArray &json);
+
+    bool startServer();
+    void stopServer();
+    // The app's settings point at this base even when the server is down.
+    QString siteBase() const { return _site; }
+
+    // Starts the app on the current storage (a fresh one unless kept).
+    bool startApp(int startDelayMs = 50);
+    void stopApp();
+    // A later run: the same storage, a fresh process state.
+    bool restartApp();
+    QString storage() const;
+    // Writes to the store before the app starts: the first run is over, and
+    // today's attendance is recorded, so no movie or card lies over the app.
+    void markPastFirstRun();
+
+    QQuickWindow *window() const;
+    VembrikEnglish *app() const { return _app.get(); }
+    FakePlatform &fakes() { return *_fakes; }
+
+    QQuickItem *find(const QString &objectName) const;
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 8000);
+    bool waitForItem(const QString &objectName, int timeoutMs = 8000);
+    // The navigator's screen on show, once its transition is over.
+    bool waitForScreen(const QString &id, int timeoutMs = 8000);
+    QString currentScreen() const;
+    bool tap(const QString &objectName);
+    bool tapItem(QQuickItem *item);
+    void back();
+    QString text(const QString &objectName) const;
+    // Saves a picture of the window into the build's artifacts folder.
+    QString screenshot(const QString &name);
+
+private:
+    void resetProcessState();
+
+    QTemporaryDir _content;
+    std::unique_ptr<QTemporaryDir> _storage;
+    std::unique_ptr<ContentServer> _server;
+    std::unique_ptr<VembrikEnglish> _app;
+    std::unique_ptr<FakePlatform> _fakes;
+    QString _site;
+    QString _signer;
+    quint16 _port = 0;
+};

@@ -20,18 +20,10 @@ ScreenView {
         id: header
         title: "벰브릭 영단어"
 
-        rightItems: Image {
+        rightItems: HeaderButton {
             objectName: "lessonListClose"
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.right: parent.right
-            anchors.rightMargin: 12
             source: Theme.asset("btnClose")
-
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -12
-                onClicked: lessons.backKey()
-            }
+            onTapped: lessons.backKey()
         }
     }
 

@@ -29,17 +29,10 @@ ScreenView {
         id: header
         title: screen.title
 
-        leftItems: Image {
+        leftItems: HeaderButton {
             objectName: "placeholderBack"
-            anchors.verticalCenter: parent.verticalCenter
-            x: 16
             source: Theme.atlas("btnBack")
-
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -16
-                onClicked: placeholder.backKey()
-            }
+            onTapped: placeholder.backKey()
         }
     }
 

@@ -26,31 +26,16 @@ ScreenView {
         z: 2
         title: "Study Room"
 
-        leftItems: Image {
+        leftItems: HeaderButton {
             objectName: "btnLessonList"
-            anchors.verticalCenter: parent.verticalCenter
-            x: 12
             source: Theme.asset("btnLessonList")
-
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -12
-                onClicked: room.pressLessonList()
-            }
+            onTapped: room.pressLessonList()
         }
 
-        rightItems: Image {
+        rightItems: HeaderButton {
             objectName: "btnSetting"
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.right: parent.right
-            anchors.rightMargin: 12
             source: Theme.asset("btnSetting")
-
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -12
-                onClicked: room.pressSettings()
-            }
+            onTapped: room.pressSettings()
         }
     }
 

@@ -11,6 +11,7 @@
 #include "utils/DesignSpace.h"
 #include "utils/NotificationsHelper.h"
 #include "view/fx/AlertPresenter.h"
+#include "view/fx/FirstFrameReporter.h"
 #include "view/fx/FirstSplash.h"
 #include "view/fx/IntroMovie.h"
 #include "view/fx/ToastQueue.h"
@@ -81,6 +82,7 @@ bool VembrikEnglish::run()
     if (auto *window = qobject_cast<QQuickWindow *>(_engine->rootObjects().first())) {
         window->resize(_options.windowSize);
         window->setProperty("introMovie", QVariant::fromValue<QObject *>(_introMovie));
+        FirstFrameReporter::installIfAsked(window, _root);
     }
 
     // 5, 6.

@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "theme/AtlasTheme.h"
 #include "theme/CustomTheme.h"
+#include "utils/DeviceInfo.h"
 #include "utils/NotificationsHelper.h"
 #include "utils/ProcessIndicator.h"
 #include "utils/RemoteSettingsCheck.h"
@@ -196,7 +197,7 @@ void Root::onThemeComplete()
 
 void Root::onSettingsLoaded(const QString &text)
 {
-    const QString version = Platform::deviceInfo()->appVersion();
+    const QString version = DeviceInfo::version();
     switch (RemoteSettingsCheck::decide(text, AppSettings::isIOS, version)) {
     case RemoteSettingsCheck::Proceed:
         showNavigator();

@@ -14,6 +14,7 @@
 #include "platform/desktop/DesktopAlertService.h"
 #include "platform/desktop/DesktopToastService.h"
 #include "platform/fake/FakePlatform.h"
+#include "utils/DeviceInfo.h"
 #include "utils/ProcessIndicator.h"
 #include "utils/PromotionCheck.h"
 #include "view/container/PopUpManager.h"
@@ -141,6 +142,7 @@ void AppDriver::resetProcessState()
     AttendanceManager::isAttendanceToday = false;
     PromotionCheck::instance()->reset();
     ProcessIndicator::shared()->setVisible(false);
+    DeviceInfo::reset();
     AppSettings::resetSettings();
     AppSettings::setStorageRoot(_storage->path());
     AppSettings::setSetting("siteFtp", _site);

@@ -239,6 +239,8 @@ void CourseSource::checkAcrossRows(const QList<CourseRow> &all, const QString &c
     QHash<int, const CourseRow *> byIndex;
     // lesson -> translation -> first row with it
     QHash<int, QHash<QString, const CourseRow *>> translations;
+    // case-folded headword -> first row with it
+    QHash<QString, const CourseRow *> headwords;
     for (const CourseRow &row : all) {
         if (const CourseRow *first = byIndex.value(row.index)) {
             _problems.append({row.file, row.line,
@@ -249,6 +251,22 @@ void CourseSource::checkAcrossRows(const QList<CourseRow> &all, const QString &c
             continue;
         }
         byIndex.insert(row.index, &row);
+        // A headword may appear once in the whole course, whatever its case.
+        if (!row.word.isEmpty()) {
+            const QString key = row.word.toCaseFolded();
+            if (const CourseRow *first = headwords.value(key)) {
+                _problems.append({row.file, row.line,
+                                  QStringLiteral("duplicate word \"%1\": word %2 on %3:%4 is "
+                                                 "\"%5\"")
+                                      .arg(row.word)
+                                      .arg(first->index)
+                                      .arg(first->file)
+                                      .arg(first->line)
+                                      .arg(first->word)});
+            } else {
+                headwords.insert(key, &row);
+            }
+        }
         // The quiz tells the choices of a lesson apart by their text.
         auto &seen = translations[row.index / 40];
         if (row.ko.isEmpty())

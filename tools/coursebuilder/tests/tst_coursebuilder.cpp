@@ -214,6 +214,17 @@ private slots:
         add(QTest::addRow("duplicate translation"),
             with(3, [](QJsonObject &o) { o[u"ko"_qs] = u"뜻 1"_qs; }), range,
             {u"lessons.jsonl:4: duplicate translation \"뜻 1\" in lesson 1: word 1 on "_qs});
+        {
+            // Every repeat is reported, each naming the first; case does not matter.
+            QList<QByteArray> lines = with(3, [](QJsonObject &o) { o[u"word"_qs] = u"Apple"_qs; });
+            QJsonObject o = CourseFixture::row(4);
+            o[u"word"_qs] = u"APPLE"_qs;
+            lines[4] = CourseFixture::line(o);
+            add(QTest::addRow("duplicate word"), lines, range,
+                {u"lessons.jsonl:4: duplicate word \"Apple\": word 0 on "_qs,
+                 u"lessons.jsonl:1 is \"apple\""_qs,
+                 u"lessons.jsonl:5: duplicate word \"APPLE\": word 0 on "_qs, u"2 problem(s)"_qs});
+        }
         add(QTest::addRow("unknown word index"),
             good + QList<QByteArray>{CourseFixture::line(CourseFixture::row(1000))}, range,
             {u"lessons.jsonl:6: unknown word index 1000 (0 to 999)"_qs});

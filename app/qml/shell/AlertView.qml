@@ -16,7 +16,7 @@ Item {
         id: panel
         anchors.centerIn: parent
         width: Math.min(552, alertView.width - 60)
-        height: column.implicitHeight + 60
+        height: Math.min(552, column.implicitHeight + 72)
         // Asked for only once the sheet has loaded.
         source: AlertPresenter.showing ? Theme.atlas("button-up-skin") : ""
         grid: Theme.buttonGrid
@@ -33,7 +33,7 @@ Item {
                 text: AlertPresenter.title
                 font.family: Theme.boldFontFamily
                 font.pixelSize: 34
-                color: Theme.darkTextColor
+                color: "white"
                 horizontalAlignment: Text.AlignHCenter
             }
 
@@ -43,7 +43,7 @@ Item {
                 text: AlertPresenter.message
                 font.family: Theme.mainFontFamily
                 font.pixelSize: 26
-                color: Theme.darkTextColor
+                color: "white"
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }

@@ -108,13 +108,12 @@ void AssetManager::loadFile(const QueuedFile &file)
     }
     if (isPicture(suffix)) {
         QImageReader reader(file.path);
-        QImage image = reader.read();
-        if (image.isNull()) {
+        if (!reader.canRead()) {
             qCWarning(lcAssets) << "unreadable picture" << file.path << reader.errorString();
             return;
         }
-        image.setDevicePixelRatio(file.scale);
-        _textures.insert(name, image);
+        _textures.remove(name);
+        _pictureFiles.insert(name, {file.path, file.scale});
     } else if (suffix == u"xml" && name == u"index") {
         // A picture folder's own list of sizes and slices, not a sheet.
         qCDebug(lcAssets) << "folder index" << file.path;
@@ -143,7 +142,7 @@ void AssetManager::finishSheets()
             continue;
         }
         const QString imageName = QFileInfo(atlas->imagePath()).completeBaseName();
-        const QImage image = _textures.value(imageName.isEmpty() ? pending.name : imageName);
+        const QImage image = decodedPicture(imageName.isEmpty() ? pending.name : imageName);
         if (image.isNull()) {
             qCWarning(lcAssets) << "sheet without its picture" << pending.name << imageName;
             continue;
@@ -154,11 +153,30 @@ void AssetManager::finishSheets()
     _pendingSheets.clear();
 }
 
+QImage AssetManager::decodedPicture(const QString &name) const
+{
+    const auto cached = _textures.constFind(name);
+    if (cached != _textures.constEnd())
+        return *cached;
+    const auto file = _pictureFiles.constFind(name);
+    if (file == _pictureFiles.constEnd())
+        return {};
+    QImageReader reader(file->path);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        qCWarning(lcAssets) << "unreadable picture" << file->path << reader.errorString();
+        return {};
+    }
+    image.setDevicePixelRatio(file->scale);
+    _textures.insert(name, image);
+    return image;
+}
+
 QImage AssetManager::getTexture(const QString &name) const
 {
-    const auto it = _textures.constFind(name);
-    if (it != _textures.constEnd())
-        return *it;
+    const QImage picture = decodedPicture(name);
+    if (!picture.isNull())
+        return picture;
     for (const auto &atlas : _atlases) {
         if (atlas->contains(name))
             return atlas->texture(name);
@@ -168,7 +186,7 @@ QImage AssetManager::getTexture(const QString &name) const
 
 bool AssetManager::hasTexture(const QString &name) const
 {
-    if (_textures.contains(name))
+    if (_textures.contains(name) || _pictureFiles.contains(name))
         return true;
     return std::any_of(_atlases.cbegin(), _atlases.cend(),
                        [&](const auto &atlas) { return atlas->contains(name); });
@@ -176,12 +194,13 @@ bool AssetManager::hasTexture(const QString &name) const
 
 QStringList AssetManager::textureNames() const
 {
-    return sorted(_textures.keys());
+    return sorted(_pictureFiles.keys());
 }
 
 void AssetManager::removeTexture(const QString &name)
 {
-    if (_textures.remove(name))
+    const bool decoded = _textures.remove(name);
+    if (_pictureFiles.remove(name) || decoded)
         emit texturesChanged();
 }
 

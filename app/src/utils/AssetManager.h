@@ -51,7 +51,7 @@ public:
     QImage getTexture(const QString &name) const;
     bool hasTexture(const QString &name) const;
     // A loaded picture file only, never a sheet frame.
-    QImage getFolderTexture(const QString &name) const { return _textures.value(name); }
+    QImage getFolderTexture(const QString &name) const { return decodedPicture(name); }
     QStringList textureNames() const;
     void removeTexture(const QString &name);
 
@@ -86,7 +86,16 @@ private:
     std::function<void(double)> _onProgress;
     QPointer<QObject> _context;
 
-    QHash<QString, QImage> _textures;
+    // A picture file is indexed when its queue loads and decoded on its first
+    // request, so the start does not decode what the first screen never shows.
+    struct PictureFile
+    {
+        QString path;
+        qreal scale = 1;
+    };
+    QImage decodedPicture(const QString &name) const;
+    QHash<QString, PictureFile> _pictureFiles;
+    mutable QHash<QString, QImage> _textures;
     QHash<QString, std::shared_ptr<const TextureAtlas>> _atlases;
     QHash<QString, QUrl> _sounds;
     // Sheet lists waiting for all pictures of the queue: name, xml, scale.

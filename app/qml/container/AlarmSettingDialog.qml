@@ -20,10 +20,12 @@ PopUpPanel {
         source: Theme.asset("PuCatAlarm")
     }
 
+    // Simple mode is short: the choices sit on the confirm button and the
+    // message is centred between them and the title band.
     Text {
         id: message
         objectName: "alarmMessage"
-        y: dialog.popUp.isSimple ? 110 : cat.y + cat.height + 6
+        y: dialog.popUp.isSimple ? 95 + (choices.y - 95 - message.height) / 2 : cat.y + cat.height + 6
         width: 520
         text: dialog.popUp.message
         font.family: Theme.boldFontFamily
@@ -33,8 +35,9 @@ PopUpPanel {
     }
 
     Row {
+        id: choices
         anchors.horizontalCenter: parent.horizontalCenter
-        y: message.y + message.height + 18
+        y: dialog.popUp.isSimple ? confirm.y - choices.height - 10 : message.y + message.height + 18
         spacing: 10
 
         ChoiceButton {
@@ -71,9 +74,10 @@ PopUpPanel {
     }
 
     PopUpButton {
+        id: confirm
         objectName: "alarmConfirm"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: dialog.height - 95
+        y: dialog.height - confirm.height - 18
         width: 480
         grid: Qt.rect(20, 20, 20, 20)
         fontSize: 28

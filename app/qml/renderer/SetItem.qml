@@ -16,6 +16,7 @@ Item {
 
     // The glow: a soft coral halo that breathes.
     Rectangle {
+        objectName: "setGlow"
         anchors.fill: parent
         anchors.margins: -8
         radius: 26
@@ -42,6 +43,7 @@ Item {
 
     Image {
         id: face
+        objectName: "setFace"
         anchors.centerIn: parent
         scale: tap.pressed ? 0.98 : 1
         source: setItem.item.statusCode === 1 ? Theme.asset("btnStudy2_n") : setItem.item.statusCode === 2 ? Theme.asset("btnStudy3_n") : setItem.item.statusCode === 3 ? Theme.asset("btnStudy4_n") : Theme.asset("btnStudy1_n")

@@ -49,12 +49,27 @@ ScreenView {
         anchors.bottom: parent.bottom
         width: 640
         clip: true
-        model: lessons.rows
         boundsBehavior: Flickable.StopAtBounds
-        // A tap on a row makes it current; a drag does not.
-        currentIndex: -1
+
+        // A tap makes a row current (a drag does not), and the current row is
+        // the choice. A new model would make row 0 current by itself, so the
+        // rows are swapped in by hand with the choice held off meanwhile.
+        property bool swapping: false
+        function showRows() {
+            list.swapping = true;
+            list.model = lessons.rows;
+            list.currentIndex = -1;
+            list.swapping = false;
+        }
+        Component.onCompleted: list.showRows()
+        Connections {
+            target: lessons
+            function onRowsChanged() {
+                list.showRows();
+            }
+        }
         onCurrentIndexChanged: {
-            if (list.currentIndex >= 0)
+            if (!list.swapping && list.currentIndex >= 0)
                 lessons.choose(list.currentIndex, list.moving);
         }
 
@@ -79,7 +94,11 @@ ScreenView {
             }
 
             TapHandler {
-                onTapped: row.ListView.view.currentIndex = row.index
+                onTapped: {
+                    // Again on the same row counts as a new choice.
+                    row.ListView.view.currentIndex = -1;
+                    row.ListView.view.currentIndex = row.index;
+                }
             }
         }
     }

@@ -92,7 +92,19 @@ ScreenView {
         }
     }
 
+    // White on the pale backdrop needs a band behind it to be read.
+    Rectangle {
+        anchors.centerIn: notice
+        width: Math.min(600, notice.paintedWidth + 44)
+        height: notice.paintedHeight + 18
+        radius: height / 2
+        color: Theme.accentColor
+        opacity: 0.85
+        visible: notice.text.length > 0
+    }
+
     StyledLabel {
+        id: notice
         objectName: "notice"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: cat.bottom
@@ -267,7 +279,8 @@ ScreenView {
             text: room.testButtonLabel
             font.family: Theme.mainFontFamily
             font.pixelSize: 22
-            color: "white"
+            // Beside the picture, on the pale backdrop: dark, not white.
+            color: Theme.darkTextColor
         }
 
         MouseArea {

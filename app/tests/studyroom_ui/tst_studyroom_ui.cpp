@@ -1,0 +1,495 @@
+#include "AppDriver.h"
+#include "appdata/AppDB.h"
+#include "appdata/AppSettings.h"
+#include "appdata/LocalSaveData.h"
+#include "appdata/StudyData.h"
+#include "platform/LocalNotification.h"
+#include "platform/fake/FakePlatform.h"
+#include "view/container/AlarmSettingDialog.h"
+#include "view/container/PopUpManager.h"
+#include "view/fx/ToastQueue.h"
+#include "view/screens/MainScreen.h"
+#include "view/screens/StudyRoomScreen.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using M = MainScreen;
+
+namespace {
+
+// 23 December 2025, 00:00 UTC. A fixed now makes every countdown exact.
+constexpr double NOW = 1766448000000.0;
+constexpr double MINUTE = 60000;
+constexpr double HOUR = 60 * MINUTE;
+constexpr double DAY = 24 * HOUR;
+constexpr int ALL_ITEMS = 1023;
+
+struct SetRow
+{
+    int month;
+    int day;
+    int progress;
+    int repeat;
+    double pushtime;
+};
+
+struct QuizRow
+{
+    int month;
+    int sequence;
+    int score;
+};
+
+// The lesson-1 and lesson-2 sets that every study-room case starts from.
+const QList<SetRow> MIXED_MONTH = {
+    {0, 0, ALL_ITEMS, 1, NOW + 2 * HOUR + 5 * MINUTE}, // booked in 2 h 5 min
+    {0, 1, ALL_ITEMS, 1, NOW + 36 * HOUR},             // booked in 36 h
+    {0, 2, ALL_ITEMS, 2, NOW + 3 * DAY - MINUTE},      // booked just under 3 days ahead
+    {0, 3, ALL_ITEMS, 1, NOW - HOUR},                  // review due
+    {0, 4, ALL_ITEMS, 1, 0},                           // studied, no review booked
+    {0, 5, 896, 1, 0},                                 // restudy after a review
+    {0, 7, 3, 0, 0},                                   // begun, not finished
+};
+
+// Any item under root with that name, shown or not.
+QQuickItem *childNamed(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = childNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QString sourceOf(const QQuickItem *item)
+{
+    return item ? item->property("source").toUrl().toString() : QString();
+}
+
+QString picture(const QString &name)
+{
+    return QStringLiteral("image://assets/") + name;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<SetRow>)
+
+// The study room, the lesson list and the review-time chooser as the learner
+// sees them: the real app offscreen on a database seeded before it starts.
+class TestStudyRoomUi : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AppDriver> _driver;
+    QStringList _toasts;
+
+    // The store and the database as earlier runs left them: rows of every
+    // month up to lastMonth made in order, as first visits make them.
+    void seed(const QList<SetRow> &sets, const QList<QuizRow> &quizzes = {}, int lastMonth = 0)
+    {
+        _driver->markPastFirstRun();
+        LocalSaveData::init();
+        LocalSaveData::setIsShowInfo(true);
+        LocalSaveData::setEnableAlarm(true);
+        LocalSaveData::setDidMigrate(true);
+        LocalSaveData::close();
+        AppDB db;
+        QVERIFY(db.isOpen());
+        for (int month = 0; month <= lastMonth; ++month) {
+            // A new file already holds the first set's row.
+            int present = 0;
+            db.selectDataAtMonth(AppDB::PROGRESS_TABLE, month, [&](const AppDB::Rows &rows) {
+                present = rows ? int(rows->size()) : 0;
+            });
+            for (int day = present; day < 16; ++day)
+                db.insertProgressData(month, day);
+            for (int s = 0; s < 4; ++s)
+                db.insertQuizData(month, s, 0);
+        }
+        for (const SetRow &row : sets)
+            db.updateProgressData(row.month, row.day, row.progress, row.repeat, row.pushtime);
+        for (const QuizRow &row : quizzes)
+            db.updateQuizData(row.month, row.sequence, row.score);
+    }
+
+    void startOnStudyRoom()
+    {
+        QVERIFY(_driver->startServer());
+        QVERIFY(_driver->startApp());
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+        QVERIFY(_driver->waitFor([this] { return stripSettled(); }));
+        QCOMPARE(PopUpManager::instance()->count(), 0);
+        connect(ToastQueue::instance(), &ToastQueue::changed, this, [this] {
+            const QString text = ToastQueue::instance()->text();
+            if (!text.isEmpty() && (_toasts.isEmpty() || _toasts.last() != text))
+                _toasts.append(text);
+        });
+    }
+
+    StudyRoomScreen *room() const
+    {
+        QQuickItem *view = _driver->find(M::STUDY_ROOM_SCREEN);
+        return view ? qobject_cast<StudyRoomScreen *>(view->property("backend").value<QObject *>())
+                    : nullptr;
+    }
+
+    bool stripSettled() const
+    {
+        QQuickItem *strip = _driver->find(QStringLiteral("setStrip"));
+        return strip && strip->opacity() == 1 && !strip->property("moving").toBool();
+    }
+
+    // Taps an arrow and waits until the strip rests on the lesson.
+    bool pageTo(const QString &arrow, const QString &lessonLabel)
+    {
+        if (!_driver->tap(arrow))
+            return false;
+        return _driver->waitFor([&] {
+            return _driver->text(QStringLiteral("lessonLabel")) == lessonLabel &&
+                   room()->lessonLabel() == lessonLabel && stripSettled();
+        });
+    }
+
+    bool toastShown(const QString &text)
+    {
+        return _driver->waitFor([&] { return _toasts.contains(text); }, 500);
+    }
+
+    // The test button as drawn: its picture and its label.
+    void compareTestButton(const QString &name, const QString &pictureName, const QString &label)
+    {
+        QCOMPARE(room()->testButtonName(), name);
+        QQuickItem *button = _driver->find(QStringLiteral("btnTest"));
+        QVERIFY(button);
+        QCOMPARE(sourceOf(button), picture(pictureName));
+        QCOMPARE(childNamed(button, QStringLiteral("testLabel"))->property("text").toString(),
+                 label);
+    }
+
+private slots:
+    void init()
+    {
+        AppSettings::setClock([] { return NOW; });
+        _toasts.clear();
+        _driver = std::make_unique<AppDriver>();
+    }
+    void cleanup()
+    {
+        _driver.reset();
+        AppSettings::setClock(nullptr);
+    }
+
+    void studyRoomShowsEachStatus()
+    {
+        seed(MIXED_MONTH);
+        startOnStudyRoom();
+        QCOMPARE(_driver->text("lessonLabel"), QStringLiteral("Lesson 1"));
+
+        struct Expected
+        {
+            int position;
+            const char *face;
+            QString statusText; // empty: not shown
+            bool glow;
+        };
+        const QList<Expected> lessonOne = {
+            {0, "btnStudy3_n", QStringLiteral("02:05"), false},
+            {1, "btnStudy3_n", QStringLiteral("2일"), false},
+            {2, "btnStudy3_n", QStringLiteral("3일"), false},
+            {3, "btnStudy4_n", QString(), true},
+        };
+        const QList<Expected> lessonTwo = {
+            {4, "btnStudy2_n", QString(), false},
+            {5, "btnStudy4_n", QString(), true},
+            {6, "btnStudy1_n", QString(), false},
+            {7, "btnStudy1_n", QString(), false},
+        };
+        auto check = [&](const QList<Expected> &sets) {
+            for (const Expected &e : sets) {
+                const QString name = QStringLiteral("set%1").arg(e.position);
+                QQuickItem *set = _driver->find(name);
+                QVERIFY2(set, qPrintable(name));
+                QCOMPARE(sourceOf(childNamed(set, "setFace")), picture(e.face));
+                QCOMPARE(childNamed(set, "setTitle")->property("text").toString(),
+                         QStringLiteral(" Set %1").arg(e.position % 4 + 1));
+                QQuickItem *status = childNamed(set, "setStatus");
+                QCOMPARE(status->isVisible(), !e.statusText.isEmpty());
+                if (!e.statusText.isEmpty())
+                    QCOMPARE(status->property("text").toString(), e.statusText);
+                QCOMPARE(childNamed(set, "setGlow")->isVisible(), e.glow);
+            }
+        };
+        check(lessonOne);
+        if (QTest::currentTestFailed())
+            return;
+        // The passed review is the earliest booking: the notice names it.
+        QCOMPARE(_driver->text("notice"), QStringLiteral("Lesson 1 - Set 4 복습해주세요."));
+        // No set of lesson 1 is unstudied: the quiz is open.
+        compareTestButton(StudyRoomScreen::READY, "btnTest0_n", QString());
+        _driver->screenshot("study-room-statuses");
+
+        QVERIFY(pageTo("btnNext", "Lesson 2"));
+        check(lessonTwo);
+        if (QTest::currentTestFailed())
+            return;
+        _driver->screenshot("study-room-lesson-2");
+    }
+
+    void reviewNotice_data()
+    {
+        QTest::addColumn<QList<SetRow>>("sets");
+        QTest::addColumn<QString>("notice");
+        QTest::addRow("passed review before a restudy")
+            << QList<SetRow>{{0, 5, 896, 1, 0}, {0, 3, ALL_ITEMS, 1, NOW - HOUR}}
+            << QStringLiteral("Lesson 1 - Set 4 복습해주세요.");
+        QTest::addRow("restudy when no review has passed")
+            << QList<SetRow>{{0, 0, ALL_ITEMS, 1, NOW + HOUR}, {0, 5, 896, 1, 0}}
+            << QStringLiteral("Lesson 2 - Set 2 복습해주세요.");
+        QTest::addRow("lowest repeat count first, across months")
+            << QList<SetRow>{{0, 5, 0, 2, 0}, {1, 9, 0, 1, 0}}
+            << QStringLiteral("Lesson 7 - Set 2 복습해주세요.");
+        QTest::addRow("nothing to review")
+            << QList<SetRow>{{0, 0, ALL_ITEMS, 1, NOW + DAY}} << QString();
+    }
+    void reviewNotice()
+    {
+        QFETCH(QList<SetRow>, sets);
+        QFETCH(QString, notice);
+        seed(sets, {}, 1);
+        startOnStudyRoom();
+        QCOMPARE(_driver->text("notice"), notice);
+    }
+
+    void pagingThroughLessonsAndMonths()
+    {
+        seed(MIXED_MONTH, {{0, 1, 80}});
+        startOnStudyRoom();
+        // Nothing lies before lesson 1.
+        QVERIFY(_driver->tap("btnPrevious"));
+        QTest::qWait(700);
+        QCOMPARE(_driver->text("lessonLabel"), QStringLiteral("Lesson 1"));
+        QCOMPARE(StudyData::currentLesson, 0);
+
+        // A scored quiz shows its score although two sets are unstudied.
+        QVERIFY(pageTo("btnNext", "Lesson 2"));
+        compareTestButton(StudyRoomScreen::READY, "btnTest1_n", QStringLiteral("80점"));
+        _driver->screenshot("study-room-score");
+
+        QVERIFY(pageTo("btnNext", "Lesson 3"));
+        compareTestButton(StudyRoomScreen::NOT_READY, "btnTest_l", QString());
+        QVERIFY(_driver->tap("btnTest"));
+        QVERIFY(toastShown(QStringLiteral("먼저 학습을 완료해주세요.")));
+        QCOMPARE(_driver->currentScreen(), M::STUDY_ROOM_SCREEN);
+
+        // Onto the placeholder page: month 1 loads on its first lesson.
+        QVERIFY(pageTo("btnNext", "Lesson 4"));
+        QVERIFY(pageTo("btnNext", "Lesson 5"));
+        QCOMPARE(room()->mCurrentMonth(), 1);
+        QCOMPARE(StudyData::currentLesson, 4);
+        QCOMPARE(room()->currentPage(), 1);
+        QCOMPARE(_driver->find("setStrip")->property("currentIndex").toInt(), 1);
+        // Month 1 begins with a page standing for lesson 4 and holds no study yet.
+        QVERIFY(qFuzzyCompare(_driver->find("set0")->opacity(), 0.4));
+        for (int position = 4; position < 8; ++position) {
+            QQuickItem *set = _driver->find(QStringLiteral("set%1").arg(position));
+            QVERIFY(set);
+            QCOMPARE(set->opacity(), 1.0);
+            QCOMPARE(sourceOf(childNamed(set, "setFace")), picture("btnStudy1_n"));
+        }
+        compareTestButton(StudyRoomScreen::NOT_READY, "btnTest_l", QString());
+        _driver->screenshot("study-room-month-1");
+
+        // And back over the boundary onto lesson 4, the last page of month 0.
+        QVERIFY(pageTo("btnPrevious", "Lesson 4"));
+        QCOMPARE(room()->mCurrentMonth(), 0);
+        QCOMPARE(room()->currentPage(), 3);
+        QCOMPARE(_driver->find("setStrip")->property("currentIndex").toInt(), 3);
+        // Paging leaves the remembered lesson alone.
+        QCOMPARE(LocalSaveData::latestStudyLesson(), 0);
+    }
+
+    void myListWithoutFavourites()
+    {
+        seed(MIXED_MONTH);
+        startOnStudyRoom();
+        QVERIFY(_driver->tap("btnMyList"));
+        QVERIFY(toastShown(QStringLiteral("등록된 단어가 없습니다.")));
+        QCOMPARE(_driver->currentScreen(), M::STUDY_ROOM_SCREEN);
+        QVERIFY(!StudyData::favorIdxWords.size());
+    }
+
+    void lessonListScoresAndChoice()
+    {
+        // Month 6 holds only lesson 25; its other quiz rows are ignored.
+        seed({}, {{0, 1, 80}, {6, 0, 55}, {6, 2, 99}}, 6);
+        startOnStudyRoom();
+        QVERIFY(_driver->tap("btnLessonList"));
+        QVERIFY(_driver->waitForScreen(M::MONTH_LIST_SCREEN));
+        auto rowText = [&](int row) {
+            QQuickItem *item = _driver->find(QStringLiteral("lessonRow%1").arg(row));
+            return item ? childNamed(item, "lessonRowText")->property("text").toString()
+                        : QString();
+        };
+        const QString spaces27(27, QLatin1Char(' '));
+        QCOMPARE(rowText(0), QStringLiteral("         Lesson 1") + spaces27);
+        QCOMPARE(rowText(1), QStringLiteral("         Lesson 2") + spaces27 + "80점");
+        _driver->screenshot("lesson-list-score");
+
+        // A drag scrolls and chooses nothing.
+        QQuickItem *list = _driver->find("lessonList");
+        QVERIFY(list);
+        const QPoint from = list->mapToScene(QPointF(320, list->height() * 0.8)).toPoint();
+        QTest::mousePress(_driver->window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(_driver->window(), from - QPoint(0, step * 25), 16);
+        }
+        QTest::mouseRelease(_driver->window(), Qt::LeftButton, Qt::NoModifier,
+                            from - QPoint(0, 250), 16);
+        QVERIFY(_driver->waitFor([&] { return !list->property("moving").toBool(); }));
+        QVERIFY(list->property("contentY").toDouble() > 0);
+        QCOMPARE(_driver->currentScreen(), M::MONTH_LIST_SCREEN);
+
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QVERIFY(_driver->waitForItem("lessonRow24"));
+        QCOMPARE(rowText(24), QStringLiteral("         Lesson 25") + spaces27 + "55점");
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 12), Q_ARG(int, 1));
+        QVERIFY(_driver->waitForItem("lessonRow12"));
+        QVERIFY(_driver->tap("lessonRow12"));
+        QVERIFY(_driver->waitFor([&] {
+            return _driver->currentScreen() == M::STUDY_ROOM_SCREEN && room() &&
+                   _driver->text("lessonLabel") == QStringLiteral("Lesson 13") && stripSettled();
+        }));
+        QCOMPARE(LocalSaveData::latestStudyLesson(), 12);
+        QCOMPARE(LocalSaveData::latestStudyMonth(), 3);
+        QCOMPARE(room()->mCurrentMonth(), 3);
+        QCOMPARE(_driver->find("setStrip")->property("currentIndex").toInt(), 1);
+    }
+
+    void reviewTimeChooser_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<bool>("simple");
+        QTest::addColumn<bool>("alarm");
+        QTest::addColumn<int>("preselected");
+        QTest::addColumn<QList<int>>("taps");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<double>("moment"); // seconds from now; NaN, or -1 for close
+        QTest::addColumn<QString>("body");  // empty: nothing scheduled
+        QTest::addColumn<QString>("shot");
+
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::addRow("first completion, one day")
+            << 1 << false << true << 0 << QList<int>{} << 0 << "alarmConfirm" << 86400.0
+            << QStringLiteral("암기한지 1일 경과 되었습니다.") << "alarm-chooser-full";
+        QTest::addRow("tap clears, another tap picks a week")
+            << 1 << false << true << 0 << QList<int>{0, 1} << 1 << "alarmConfirm" << 604800.0
+            << QStringLiteral("암기한지 일주일 경과 되었습니다.") << "";
+        QTest::addRow("fifth completion, thirty days")
+            << 4 << false << true << 2 << QList<int>{} << 2 << "alarmConfirm" << 2592000.0
+            << QStringLiteral("암기한지 30일 경과 되었습니다.") << "";
+        QTest::addRow("simple, nothing chosen")
+            << 0 << true << true << -1 << QList<int>{} << -1 << "alarmConfirm" << nan << ""
+            << "alarm-chooser-simple";
+        QTest::addRow("alarm off stores without a notification")
+            << 2 << false << false << 1 << QList<int>{} << 1 << "alarmConfirm" << 604800.0 << ""
+            << "";
+        QTest::addRow("close button")
+            << 1 << false << true << 0 << QList<int>{} << 0 << "alarmClose" << -1.0 << ""
+            << "";
+    }
+    void reviewTimeChooser()
+    {
+        QFETCH(int, repeat);
+        QFETCH(bool, simple);
+        QFETCH(bool, alarm);
+        QFETCH(int, preselected);
+        QFETCH(QList<int>, taps);
+        QFETCH(int, chosen);
+        QFETCH(QString, press);
+        QFETCH(double, moment);
+        QFETCH(QString, body);
+        QFETCH(QString, shot);
+
+        seed({});
+        startOnStudyRoom();
+        LocalSaveData::setEnableAlarm(alarm);
+        // The set being finished: lesson 6, set 2 (month 1, day 5).
+        StudyData::currentLesson = 5;
+        StudyData::currentMonth = 1;
+        StudyData::currentDay = 5;
+
+        auto *dialog = new AlarmSettingDialog(repeat, simple);
+        QSignalSpy closed(dialog, &AlarmSettingDialog::close);
+        dialog->show();
+        QVERIFY(_driver->waitForItem("alarmSettingDialog"));
+        QTest::qWait(700); // the slide-in
+        QQuickItem *panel = _driver->find("alarmSettingDialog");
+        QCOMPARE(panel->height(), simple ? 370.0 : 610.0);
+        QCOMPARE(_driver->text("popUpTitle"),
+                 simple ? QStringLiteral("학습예약") : QStringLiteral("학습완료"));
+        QCOMPARE(_driver->text("alarmMessage"),
+                 simple
+                     ? QStringLiteral("학습하실 시점을 정해주세요")
+                     : QStringLiteral("학습한 내용을 완전히 잊기 전에\n복습할 시점을 정해주세요."));
+        QCOMPARE(_driver->text("alarmConfirm"), QStringLiteral("확     인"));
+
+        const char *names[] = {"PuBtnDay", "PuBtnWeek", "PuBtnMonth"};
+        auto compareChoices = [&](int selected) {
+            QCOMPARE(dialog->selectedIndex(), selected);
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(sourceOf(_driver->find(QStringLiteral("choice%1").arg(i))),
+                         picture(QLatin1String(names[i]) + (i == selected ? "_s" : "_n")));
+        };
+        compareChoices(preselected);
+        if (!shot.isEmpty())
+            _driver->screenshot(shot);
+        for (int index : std::as_const(taps))
+            QVERIFY(_driver->tap(QStringLiteral("choice%1").arg(index)));
+        compareChoices(chosen);
+
+        QVERIFY(_driver->tap(press));
+        // Handled once: a second press sends nothing more.
+        QVERIFY(_driver->tap(press));
+        QCOMPARE(closed.size(), 1);
+        const double carried = closed.first().first().toDouble();
+        if (std::isnan(moment))
+            QVERIFY(std::isnan(carried));
+        else if (moment < 0)
+            QCOMPARE(carried, -1.0);
+        else
+            QCOMPARE(carried, std::floor(NOW / 1000) + moment);
+        // The dialog stays until its caller removes it.
+        QVERIFY(PopUpManager::instance()->isOpen(dialog));
+        PopUpManager::instance()->removePopUp(dialog);
+
+        const QList<LocalNotification> &scheduled = _driver->fakes().notifications->scheduled;
+        if (body.isEmpty()) {
+            QVERIFY(scheduled.isEmpty());
+            return;
+        }
+        QCOMPARE(scheduled.size(), 1);
+        const LocalNotification &n = scheduled.first();
+        QCOMPARE(n.id, 205);
+        QCOMPARE(n.title, QStringLiteral("다시 공부할 시간!"));
+        QCOMPARE(n.body, body);
+        QCOMPARE(n.colour, QStringLiteral("#E1676B"));
+        QCOMPARE(n.channel, QStringLiteral("resv"));
+        QCOMPARE(n.fireTime, carried * 1000);
+        QCOMPARE(n.payload, QStringLiteral("{\"currentDay\":5,\"currentMonth\":5}"));
+    }
+};
+
+QTEST_MAIN(TestStudyRoomUi)
+#include "tst_studyroom_ui.moc"

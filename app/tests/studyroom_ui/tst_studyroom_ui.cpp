@@ -12,6 +12,7 @@
 #include "view/screens/StudyRoomScreen.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 

@@ -65,13 +65,14 @@ Window {
             anchors.fill: parent
         }
 
-        ToastView {
-            anchors.fill: parent
-        }
-
         IntroMovieView {
             anchors.fill: parent
             movie: window.introMovie
+        }
+
+        // Toasts lie above everything, the movie included (its tap toast).
+        ToastView {
+            anchors.fill: parent
         }
     }
 }

@@ -73,6 +73,11 @@ private slots:
         QVERIFY(_driver->tap("introMovie"));
         QVERIFY(movie->playing());
         QCOMPARE(ToastQueue::instance()->text(), IntroMovie::TAP_TOAST);
+        // The toast shows over the movie.
+        QVERIFY(_driver->waitForItem("toast"));
+        QCOMPARE(_driver->text("toastText"), IntroMovie::TAP_TOAST);
+        QTest::qWait(250); // its fade-in
+        _driver->screenshot("intro-movie-toast");
         QVERIFY(_driver->tap("introMovie"));
         QVERIFY(!movie->playing());
         QVERIFY(LocalSaveData::isRunPast());

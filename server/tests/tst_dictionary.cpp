@@ -211,6 +211,8 @@ private slots:
         QFile f(_root + u"/txt/nags_001/nag_00200.txt"_qs);
         QVERIFY(f.open(QIODevice::ReadWrite));
         f.write(u"bonono\n\n바나나\n\n노란 과일.#fruit"_qs.toUtf8());
+        // Written out first, or the write at close would set the time again.
+        QVERIFY(f.flush());
         f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
         f.close();
         QVERIFY(!index.lookup(u"banana"_qs));

@@ -127,10 +127,8 @@ void Root::addNativeEvent()
     _nativeEventSource = Platform::appState();
     QObject::connect(Platform::appState(), &AppStateService::enteredForeground,
                      Platform::appState(), [] {
-                         if (!AttendanceManager::isAttendanceToday)
-                             return;
-                         (new AttendanceDialog)->show();
-                         AttendanceManager::isAttendanceToday = false;
+                         if (AttendanceManager::isAttendanceToday)
+                             AttendanceDialog::open();
                      });
 }
 

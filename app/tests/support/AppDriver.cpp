@@ -206,20 +206,8 @@ QQuickWindow *AppDriver::window() const
     return qobject_cast<QQuickWindow *>(_app->engine()->rootObjects().first());
 }
 
-static void dumpTree(QQuickItem *item, int depth)
-{
-    if (!item)
-        return;
-    qDebug().noquote() << QString(depth * 2, QLatin1Char(' ')) << item->metaObject()->className()
-                       << item->objectName() << item->isVisible() << item->size();
-    for (QQuickItem *child : item->childItems())
-        dumpTree(child, depth + 1);
-}
-
 QQuickItem *AppDriver::find(const QString &objectName) const
 {
-    if (qEnvironmentVariableIsSet("VEMBRIK_DUMP_TREE") && window())
-        dumpTree(window()->contentItem(), 0);
     QQuickWindow *w = window();
     return w ? findIn(w->contentItem(), objectName) : nullptr;
 }

@@ -46,6 +46,12 @@ void AttendanceDialog::show()
         PopUpManager::SlideIn, PopUpManager::centredY(SLIDE_HEIGHT));
 }
 
+void AttendanceDialog::open()
+{
+    (new AttendanceDialog)->show();
+    AttendanceManager::isAttendanceToday = false;
+}
+
 void AttendanceDialog::pressConfirm()
 {
     if (_done)

@@ -30,6 +30,8 @@ public:
     static QString stampPicture(double score);
 
     void show();
+    // Opens a new card and clears the day's attendance flag.
+    static void open();
     Q_INVOKABLE void pressConfirm();
 
 signals:

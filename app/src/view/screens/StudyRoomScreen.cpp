@@ -28,10 +28,8 @@ void StudyRoomScreen::initialize()
     StudyData::currentDay = 0;
     StudyItemManager::getInstance()->dispose();
 
-    if (AttendanceManager::isAttendanceToday) {
-        (new AttendanceDialog)->show();
-        AttendanceManager::isAttendanceToday = false;
-    }
+    if (AttendanceManager::isAttendanceToday)
+        AttendanceDialog::open();
 
     _catGrade = AttendanceManager::getGrade();
     _noticeExists = true;
@@ -67,8 +65,7 @@ void StudyRoomScreen::initialize()
 void StudyRoomScreen::dispose()
 {
     // A hook left behind must not reach a screen that is gone.
-    if (CacheSaveData::onActivate)
-        CacheSaveData::onActivate = nullptr;
+    CacheSaveData::onActivate = nullptr;
 }
 
 void StudyRoomScreen::loadFavourites()
@@ -334,8 +331,7 @@ void StudyRoomScreen::pressSettings()
 
 void StudyRoomScreen::pressCat()
 {
-    (new AttendanceDialog)->show();
-    AttendanceManager::isAttendanceToday = false;
+    AttendanceDialog::open();
 }
 
 void StudyRoomScreen::pagePrevious()

@@ -1,6 +1,6 @@
 #include "LoadWorker.h"
 
-#include "utils/UrlCodec.h"
+#include "net/UrlCodec.h"
 
 #include <QRandomGenerator>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
 #include "SignedTargets.h"
 
-#include "utils/UrlCodec.h"
+#include "net/UrlCodec.h"
 
 #include <QTcpSocket>
 #include <QUrl>

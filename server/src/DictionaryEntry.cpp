@@ -1,10 +1,10 @@
 #include "DictionaryEntry.h"
 
-#include "manager/StudyItemManager.h"
+#include "manager/StudyTextRules.h"
 
 DictionaryEntry DictionaryEntry::fromTexts(const QString &nagText, const QString &sentenceText)
 {
-    const StudyItem nag = StudyItemManager::extractStudyItem(nagText);
+    const StudyItem nag = StudyTextRules::extractStudyItem(nagText);
     DictionaryEntry e;
     e.headword = nag.title.trimmed();
     e.pron = nag.pron.trimmed();
@@ -25,7 +25,7 @@ DictionaryEntry DictionaryEntry::fromTexts(const QString &nagText, const QString
     }
 
     if (!sentenceText.isEmpty()) {
-        const StudyItem sen = StudyItemManager::extractStudyItem(sentenceText);
+        const StudyItem sen = StudyTextRules::extractStudyItem(sentenceText);
         if (e.pron.isEmpty())
             e.pron = sen.pron.trimmed();
         // English lines, each followed by its Korean line.

@@ -1,6 +1,6 @@
 #include "ServerConfig.h"
 
-#include "utils/UrlCodec.h"
+#include "net/UrlCodec.h"
 
 #include <QCommandLineParser>
 #include <QDir>

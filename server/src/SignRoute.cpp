@@ -3,7 +3,7 @@
 #include "ContentPath.h"
 #include "ContentServer.h"
 #include "LinkSigner.h"
-#include "utils/UrlCodec.h"
+#include "net/UrlCodec.h"
 
 #include <QDateTime>
 #include <QHttpServerRequest>

@@ -4,7 +4,7 @@
 #include "LinkSigner.h"
 #include "ServerConfig.h"
 #include "ServerRoutes.h"
-#include "utils/UrlCodec.h"
+#include "net/UrlCodec.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -16,9 +16,10 @@
 
 #include <nettle/des.h>
 
-#if __has_include("utils/URLCripto.h")
+#if __has_include("net/URLCripto.h")
 #include "appdata/AppSettings.h"
-#include "utils/URLCripto.h"
+#include "appdata/WordOrder.h"
+#include "net/URLCripto.h"
 #define HAVE_URLCRIPTO 1
 #endif
 

@@ -4,7 +4,7 @@
 #include "LinkSigner.h"
 #include "ServerConfig.h"
 #include "ServerRoutes.h"
-#include "utils/UrlCodec.h"
+#include "net/UrlCodec.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ContentFixture.h"
 #include "HttpProbe.h"
-#include "utils/UrlCodec.h"
+#include "net/UrlCodec.h"
 
 #include <QFile>
 #include <QProcess>

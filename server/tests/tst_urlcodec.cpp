@@ -1,4 +1,4 @@
-#include "utils/UrlCodec.h"
+#include "net/UrlCodec.h"
 
 #include <QTest>
 

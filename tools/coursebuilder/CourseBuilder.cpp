@@ -3,8 +3,8 @@
 #include "CourseSource.h"
 #include "ServerFiles.h"
 #include "StudyTextComposer.h"
-#include "appdata/AppSettings.h"
-#include "manager/StudyItemManager.h"
+#include "appdata/WordOrder.h"
+#include "manager/StudyTextRules.h"
 #include "net/ContentPaths.h"
 
 #include <QDir>
@@ -40,24 +40,19 @@ QString CourseBuilder::relativePath(Output kind, int idxWord)
     switch (kind) {
     case Output::NagText:
         return ContentPaths::NAG_TXT_FOLDER + u'/' +
-               StudyItemManager::createFilename(ContentPaths::NAG_PREFIX, ContentPaths::TEXT_EXT,
-                                                idxWord);
+               ContentPaths::fileName(ContentPaths::NAG_PREFIX, ContentPaths::TEXT_EXT, idxWord);
     case Output::SentenceText:
         return ContentPaths::SEN_TXT_FOLDER + u'/' +
-               StudyItemManager::createFilename(ContentPaths::SEN_PREFIX, ContentPaths::TEXT_EXT,
-                                                idxWord);
+               ContentPaths::fileName(ContentPaths::SEN_PREFIX, ContentPaths::TEXT_EXT, idxWord);
     case Output::WordSound:
         return ContentPaths::WORD_SOUND_FOLDER + u'/' +
-               StudyItemManager::createFilename(ContentPaths::WORD_PREFIX, ContentPaths::SOUND_EXT,
-                                                idxWord);
+               ContentPaths::fileName(ContentPaths::WORD_PREFIX, ContentPaths::SOUND_EXT, idxWord);
     case Output::NagSound:
         return ContentPaths::NAG_SOUND_FOLDER + u'/' +
-               StudyItemManager::createFilename(ContentPaths::NAG_PREFIX, ContentPaths::SOUND_EXT,
-                                                idxWord);
+               ContentPaths::fileName(ContentPaths::NAG_PREFIX, ContentPaths::SOUND_EXT, idxWord);
     case Output::SentenceSound:
         return ContentPaths::SEN_SOUND_FOLDER + u'/' +
-               StudyItemManager::createFilename(ContentPaths::SEN_PREFIX, ContentPaths::SOUND_EXT,
-                                                idxWord);
+               ContentPaths::fileName(ContentPaths::SEN_PREFIX, ContentPaths::SOUND_EXT, idxWord);
     }
     return {};
 }
@@ -66,7 +61,7 @@ int CourseBuilder::run()
 {
     QElapsedTimer clock;
     clock.start();
-    if (AppSettings::ENG_SEQ().size() != CourseSource::WORD_COUNT) {
+    if (WordOrder::table().size() != CourseSource::WORD_COUNT) {
         say(QStringLiteral("the app's word order table does not hold %1 entries")
                 .arg(CourseSource::WORD_COUNT));
         return BuildOptions::BUILD_FAILED;

@@ -1,5 +1,4 @@
 #include "appdata/AppSettings.h"
-#include "utils/DesignSpace.h"
 #include "utils/NumberFormat.h"
 
 #include <QSet>
@@ -11,50 +10,6 @@ class TestAppSettings : public QObject
     Q_OBJECT
 
 private slots:
-    void designSpace_data()
-    {
-        QTest::addColumn<QSizeF>("screen");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<double>("ratio");
-        QTest::addRow("1080x1920") << QSizeF(1080, 1920) << 1138 << 1.6875;
-        QTest::addRow("750x1334") << QSizeF(750, 1334) << 1139 << 750.0 / 640;
-        QTest::addRow("640x960 exact") << QSizeF(640, 960) << 960 << 1.0;
-        QTest::addRow("1440x2560") << QSizeF(1440, 2560) << 1138 << 2.25;
-    }
-    void designSpace()
-    {
-        QFETCH(QSizeF, screen);
-        QFETCH(int, height);
-        QFETCH(double, ratio);
-        const DesignSpace ds = DesignSpace::fromScreen(screen);
-        QCOMPARE(ds.width, 640);
-        QCOMPARE(ds.height, height);
-        QCOMPARE(ds.ratio, ratio);
-        QVERIFY(ds.stageHeight <= ds.height && ds.stageHeight > ds.height - 1);
-        // The stage has the screen's aspect ratio, so it fills the screen exactly.
-        QCOMPARE(ds.viewport, QRectF(QPointF(0, 0), screen));
-    }
-
-    void fitStage_data()
-    {
-        QTest::addColumn<QSizeF>("stage");
-        QTest::addColumn<QSizeF>("screen");
-        QTest::addColumn<QRectF>("viewport");
-        QTest::addRow("same shape")
-            << QSizeF(640, 960) << QSizeF(320, 480) << QRectF(0, 0, 320, 480);
-        QTest::addRow("wider screen: bars left and right")
-            << QSizeF(640, 960) << QSizeF(1000, 960) << QRectF(180, 0, 640, 960);
-        QTest::addRow("taller screen: bars top and bottom")
-            << QSizeF(640, 960) << QSizeF(640, 1160) << QRectF(0, 100, 640, 960);
-    }
-    void fitStage()
-    {
-        QFETCH(QSizeF, stage);
-        QFETCH(QSizeF, screen);
-        QFETCH(QRectF, viewport);
-        QCOMPARE(DesignSpace::fitStage(stage, screen), viewport);
-    }
-
     void versionToInt_data()
     {
         QTest::addColumn<QString>("text");

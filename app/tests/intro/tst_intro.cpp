@@ -3,9 +3,9 @@
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
+#include "manager/PromotionCheck.h"
+#include "manager/PromotionEntry.h"
 #include "net/NetManager.h"
-#include "utils/PromotionCheck.h"
-#include "utils/PromotionEntry.h"
 #include "view/screens/IntroScreen.h"
 #include "view/screens/MainScreen.h"
 

@@ -1,6 +1,6 @@
 #include "manager/CacheRecorder.h"
+#include "net/FileManager.h"
 #include "support/StorageFixture.h"
-#include "utils/FileManager.h"
 
 #include <QTest>
 

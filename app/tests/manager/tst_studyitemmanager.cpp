@@ -2,9 +2,10 @@
 #include "appdata/StudyData.h"
 #include "manager/StudyItemManager.h"
 #include "net/ContentPaths.h"
+#include "net/ContentUrl.h"
+#include "net/FileManager.h"
 #include "net/NetManager.h"
 #include "support/StorageFixture.h"
-#include "utils/FileManager.h"
 #include "utils/ProcessIndicator.h"
 
 #include <QSignalSpy>
@@ -113,9 +114,9 @@ private slots:
         QCOMPARE(ContentPaths::nagSoundPath(1), QStringLiteral("nag/nag_00027.mp3"));
         QCOMPARE(ContentPaths::wordSoundPath(1), QStringLiteral("word/word_00027.mp3"));
         AppSettings::setSetting("siteFtp", QStringLiteral("https://cdn.example.org/c/"));
-        QCOMPARE(ContentPaths::remoteUrl(ContentPaths::SETTINGS_FILE),
+        QCOMPARE(ContentUrl::remoteUrl(ContentPaths::SETTINGS_FILE),
                  QStringLiteral("https://cdn.example.org/c/settings/settings.json"));
-        QCOMPARE(ContentPaths::remoteUrl(ContentPaths::AD_FILE),
+        QCOMPARE(ContentUrl::remoteUrl(ContentPaths::AD_FILE),
                  QStringLiteral("https://cdn.example.org/c/ad/ad_contents.xml"));
     }
 

@@ -3,10 +3,10 @@
 #include "manager/CacheRecorder.h"
 #include "manager/StudyListLoader.h"
 #include "net/ContentPaths.h"
+#include "net/FileManager.h"
 #include "net/NetManager.h"
-#include "platform/Platform.h"
+#include "platform/api/Platform.h"
 #include "support/StorageFixture.h"
-#include "utils/FileManager.h"
 #include "utils/ProcessIndicator.h"
 
 #include <QSignalSpy>

@@ -3,10 +3,11 @@
 #include "ServerRoutes.h"
 #include "manager/StudyItemManager.h"
 #include "net/ContentPaths.h"
+#include "net/ContentUrl.h"
+#include "net/FileManager.h"
 #include "net/NetManager.h"
+#include "net/URLCripto.h"
 #include "support/StorageFixture.h"
-#include "utils/FileManager.h"
-#include "utils/URLCripto.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -87,7 +88,7 @@ private slots:
         FileManager files(nullptr, net.network());
         const QString path = ContentPaths::nagTextPath(1);
         QString url;
-        files.downLoadFile(path, ContentPaths::remoteUrl(path), this,
+        files.downLoadFile(path, ContentUrl::remoteUrl(path), this,
                            [&](const QString &u) { url = u; });
         QTRY_VERIFY(!url.isEmpty());
         QVERIFY(FileManager::checkFileExit(path));
@@ -124,7 +125,7 @@ private slots:
         FileManager files;
         bool called = false;
         files.downLoadFile(ContentPaths::wordSoundPath(1),
-                           ContentPaths::remoteUrl(ContentPaths::wordSoundPath(1)), this,
+                           ContentUrl::remoteUrl(ContentPaths::wordSoundPath(1)), this,
                            [&](const QString &) { called = true; });
         QTRY_COMPARE(files.runningDownloads(), 0);
         QVERIFY(!called);

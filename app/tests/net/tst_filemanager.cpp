@@ -1,8 +1,8 @@
+#include "net/FileManager.h"
 #include "net/StoragePath.h"
-#include "platform/Platform.h"
+#include "platform/api/Platform.h"
 #include "support/StorageFixture.h"
 #include "support/TestHttpServer.h"
-#include "utils/FileManager.h"
 #include "utils/ProcessIndicator.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
+#include "net/URLCripto.h"
+#include "net/UrlCodec.h"
 #include "support/StorageFixture.h"
 #include "support/TestHttpServer.h"
-#include "utils/URLCripto.h"
-#include "utils/UrlCodec.h"
 
 #include <QLoggingCategory>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "DesktopServicesTest.h"
 
-#include "platform/Platform.h"
+#include "platform/api/Platform.h"
 #include "platform/desktop/DesktopAlertService.h"
 #include "platform/desktop/DesktopAppStateService.h"
 #include "platform/desktop/DesktopBackgroundService.h"

@@ -2,7 +2,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
-#include "platform/Platform.h"
+#include "platform/api/Platform.h"
 #include "platform/fake/FakePlatform.h"
 #include "utils/NotificationsHelper.h"
 #include "view/container/AlarmSettingDialog.h"

@@ -1,4 +1,4 @@
-#include "utils/RemoteSettingsCheck.h"
+#include "manager/RemoteSettingsCheck.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
 #include "manager/AttendanceManager.h"
-#include "platform/Platform.h"
+#include "platform/api/Platform.h"
 #include "platform/fake/FakePlatform.h"
 #include "view/container/PopUpManager.h"
 #include "view/renderer/SetItem.h"

@@ -3,7 +3,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
-#include "platform/LocalNotification.h"
+#include "platform/api/LocalNotification.h"
 #include "platform/fake/FakePlatform.h"
 #include "view/container/AlarmSettingDialog.h"
 #include "view/container/PopUpManager.h"

@@ -6,8 +6,8 @@
 // listed in computedNames() below.
 #include "theme/AtlasTheme.h"
 #include "theme/BaseTheme.h"
-#include "utils/EmbedAssets.h"
-#include "utils/TextureAtlas.h"
+#include "theme/EmbedAssets.h"
+#include "theme/TextureAtlas.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "appdata/AppSettings.h"
+#include "theme/AssetManager.h"
 #include "theme/AtlasTheme.h"
 #include "theme/CustomTheme.h"
 #include "theme/EasingRegistry.h"
+#include "theme/EmbedAssets.h"
 #include "theme/PictureProvider.h"
-#include "utils/AssetManager.h"
-#include "utils/EmbedAssets.h"
 
 #include <QFontDatabase>
 #include <QPainter>

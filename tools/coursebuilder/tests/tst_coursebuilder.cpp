@@ -2,8 +2,8 @@
 #include "CourseBuilder.h"
 #include "CourseSource.h"
 #include "StudyTextComposer.h"
-#include "appdata/AppSettings.h"
-#include "manager/StudyItemManager.h"
+#include "appdata/WordOrder.h"
+#include "manager/StudyTextRules.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,7 +41,7 @@ private:
 
     static QString fileNumber(int idxWord)
     {
-        return u"%1"_qs.arg(AppSettings::ENG_SEQ().at(idxWord), 5, 10, QLatin1Char('0'));
+        return u"%1"_qs.arg(WordOrder::table().at(idxWord), 5, 10, QLatin1Char('0'));
     }
 
     // Modification times of every file in a tree, by relative path.
@@ -385,7 +385,7 @@ private slots:
             QCOMPARE(lines[3], QString());
             QVERIFY2(!text.endsWith(u'\n'), "the last related word or sentence gets no line feed");
 
-            const StudyItem item = StudyItemManager::extractStudyItem(text);
+            const StudyItem item = StudyTextRules::extractStudyItem(text);
             QCOMPARE(item.title, row.word + u' '); // the space before "[" stays
             QCOMPARE(item.pron, head.captured(2));
             QCOMPARE(item.trans, row.ko);
@@ -424,13 +424,13 @@ private slots:
         row.related = {u"fruit"_qs, u"apple pie"_qs};
         row.examples = {{u"An apple."_qs, u"사과 하나."_qs}, {u"Two."_qs, u"둘."_qs}};
         const StudyItem nag =
-            StudyItemManager::extractStudyItem(StudyTextComposer::nagText(row, pron));
+            StudyTextRules::extractStudyItem(StudyTextComposer::nagText(row, pron));
         QCOMPARE(nag.title, title);
         QCOMPARE(nag.pron, pron);
         QCOMPARE(nag.trans, trans);
         QCOMPARE(nag.content, row.explain + u"#fruit,apple pie"_qs);
         const StudyItem sen =
-            StudyItemManager::extractStudyItem(StudyTextComposer::sentenceText(row, pron));
+            StudyTextRules::extractStudyItem(StudyTextComposer::sentenceText(row, pron));
         QCOMPARE(sen.content, u"An apple.\n사과 하나.\nTwo.\n둘."_qs);
     }
 

@@ -1,5 +1,5 @@
 #include "BuilderRun.h"
-#include "manager/StudyItemManager.h"
+#include "manager/StudyTextRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +77,7 @@ private slots:
         QFile f(_tree + u"/txt/nags_001/nag_00027.txt"_qs);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(body, f.readAll());
-        const StudyItem item = StudyItemManager::extractStudyItem(QString::fromUtf8(body));
+        const StudyItem item = StudyTextRules::extractStudyItem(QString::fromUtf8(body));
         QVERIFY(item.title.endsWith(u' '));
         QVERIFY(!item.pron.isEmpty());
         QVERIFY(!item.trans.isEmpty());

@@ -1,6 +1,6 @@
 #include "platform/desktop/DesktopAlertService.h"
 
-#include "platform/PlatformLog.h"
+#include "platform/api/PlatformLog.h"
 
 void DesktopAlertService::show(const QString &title, const QString &message,
                                const QStringList &buttons, bool cancellable, QObject *context,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AppExitService.h"
+#include "platform/api/AppExitService.h"
 
 class DesktopAppExitService : public AppExitService
 {

@@ -1,6 +1,6 @@
 #include "platform/desktop/DesktopAppStateService.h"
 
-#include "platform/PlatformLog.h"
+#include "platform/api/PlatformLog.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AppStateService.h"
+#include "platform/api/AppStateService.h"
 
 // The learner uses a desktop app while one of its windows is active; a window
 // that loses focus counts as the app leaving the foreground.

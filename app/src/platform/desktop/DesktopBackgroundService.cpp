@@ -1,6 +1,6 @@
 #include "platform/desktop/DesktopBackgroundService.h"
 
-#include "platform/PlatformLog.h"
+#include "platform/api/PlatformLog.h"
 
 void DesktopBackgroundService::setRunInBackground(bool run)
 {

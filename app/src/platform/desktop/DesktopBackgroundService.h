@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BackgroundService.h"
+#include "platform/api/BackgroundService.h"
 
 // A desktop app always runs on when it loses focus, and its sound has no
 // modes: both are only recorded and reported.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DeviceInfoService.h"
+#include "platform/api/DeviceInfoService.h"
 
 class DesktopDeviceInfoService : public DeviceInfoService
 {

@@ -1,6 +1,6 @@
 #include "platform/desktop/DesktopNotificationService.h"
 
-#include "platform/PlatformLog.h"
+#include "platform/api/PlatformLog.h"
 #include "platform/desktop/FreedesktopNotifier.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LocalNotificationService.h"
+#include "platform/api/LocalNotificationService.h"
 #include "platform/desktop/NotificationStore.h"
 
 #include <QHash>

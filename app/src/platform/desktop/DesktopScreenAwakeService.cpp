@@ -1,6 +1,6 @@
 #include "platform/desktop/DesktopScreenAwakeService.h"
 
-#include "platform/PlatformLog.h"
+#include "platform/api/PlatformLog.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

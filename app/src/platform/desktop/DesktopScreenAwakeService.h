@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScreenAwakeService.h"
+#include "platform/api/ScreenAwakeService.h"
 
 #include <QtGlobal>
 

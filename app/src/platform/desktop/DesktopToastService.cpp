@@ -1,6 +1,6 @@
 #include "platform/desktop/DesktopToastService.h"
 
-#include "platform/PlatformLog.h"
+#include "platform/api/PlatformLog.h"
 
 void DesktopToastService::show(const QString &text)
 {

@@ -1,6 +1,6 @@
 #include "platform/desktop/DesktopUrlOpenerService.h"
 
-#include "platform/PlatformLog.h"
+#include "platform/api/PlatformLog.h"
 
 #include <QDesktopServices>
 

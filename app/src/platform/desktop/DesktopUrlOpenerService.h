@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UrlOpenerService.h"
+#include "platform/api/UrlOpenerService.h"
 
 class DesktopUrlOpenerService : public UrlOpenerService
 {

@@ -1,6 +1,6 @@
 #include "platform/desktop/NotificationStore.h"
 
-#include "platform/DurableFile.h"
+#include "utils/DurableFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LocalNotification.h"
+#include "platform/api/LocalNotification.h"
 
 #include <QList>
 #include <QString>

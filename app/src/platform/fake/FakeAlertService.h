@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AlertService.h"
+#include "platform/api/AlertService.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AppStateService.h"
+#include "platform/api/AppStateService.h"
 
 // Starts in the foreground; setForeground() fires the events on changes.
 class FakeAppStateService : public AppStateService

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BackgroundService.h"
+#include "platform/api/BackgroundService.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "platform/fake/FakePlatform.h"
 
-#include "platform/Platform.h"
+#include "platform/api/Platform.h"
 
 FakePlatform FakePlatform::install()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ToastService.h"
+#include "platform/api/ToastService.h"
 
 #include <QStringList>
 

@@ -1,0 +1,139 @@
+#include "manager/StudyListLoader.h"
+
+#include "appdata/AppSettings.h"
+#include "appdata/StudyData.h"
+#include "manager/CacheRecorder.h"
+#include "manager/StudyItemManager.h"
+#include "net/ContentPaths.h"
+#include "net/ContentUrl.h"
+#include "net/FileManager.h"
+#include "net/NetManager.h"
+#include "net/StoragePath.h"
+#include "utils/ProcessIndicator.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcStudyList, "vembrik.study.list")
+
+StudyListLoader::StudyListLoader(NetManager *net, FileManager *files, QObject *parent)
+    : QObject(parent), _net(net), _files(files)
+{}
+
+bool StudyListLoader::setData(bool isFavorList)
+{
+    ++_run;
+    _isFavorList = isFavorList;
+    _items.clear();
+    _position = 0;
+    emit itemsReset();
+
+    if (isFavorList) {
+        if (StudyData::favorIdxWords.isEmpty())
+            return false;
+        StudyData::currentStudyProgress.clear();
+        _wordIdx.clear();
+        for (int idx : std::as_const(StudyData::favorIdxWords)) {
+            if (idx >= 0 && idx < AppSettings::ENG_SEQ().size())
+                _wordIdx.append(idx);
+        }
+    } else {
+        StudyData::getStudyProgress();
+        createWordIdx();
+    }
+
+    _loading = true;
+    ProcessIndicator::shared()->setVisible(true);
+    if (_wordIdx.isEmpty())
+        finish();
+    else
+        getTextData(NAG);
+    return true;
+}
+
+void StudyListLoader::createWordIdx()
+{
+    if (!_wordIdx.isEmpty())
+        return;
+    for (int k = 0; k < 10; ++k) {
+        const int idx = StudyData::wordIndex(StudyData::currentMonth, StudyData::currentDay, k);
+        // The last month holds a single lesson; its other sets have no words.
+        if (idx >= 0 && idx < AppSettings::ENG_SEQ().size())
+            _wordIdx.append(idx);
+    }
+}
+
+void StudyListLoader::getTextData(const QString &kind)
+{
+    const int idxWord = _wordIdx.at(_position);
+    const QString path =
+        kind == NAG ? ContentPaths::nagTextPath(idxWord) : ContentPaths::senTextPath(idxWord);
+    if (path.isEmpty()) {
+        qCWarning(lcStudyList) << "no text for word" << idxWord;
+        return;
+    }
+    const quint64 run = _run;
+    if (FileManager::checkFileExit(path)) {
+        onFileDownloaded(run, kind, StoragePath::toUrl(path));
+        return;
+    }
+    _files->downLoadFile(
+        path, ContentUrl::remoteUrl(path), this,
+        [this, run, kind](const QString &url) { onFileDownloaded(run, kind, url); });
+}
+
+void StudyListLoader::onFileDownloaded(quint64 run, const QString &kind, const QString &url)
+{
+    if (run != _run || loadCanceled)
+        return;
+    if (kind == NAG)
+        deleteOldFile(_wordIdx.at(_position));
+    _net->loadURL(url, this, [this, run, kind](const QString &text) {
+        if (run != _run || loadCanceled)
+            return;
+        if (kind == NAG)
+            onLoadedNagTxtFile(text);
+        else
+            onLoadedSenTxtFile(text);
+    });
+}
+
+void StudyListLoader::deleteOldFile(int idxWord)
+{
+    CacheRecorder::record(CacheRecorder::Kind::NagText, idxWord);
+}
+
+void StudyListLoader::onLoadedNagTxtFile(const QString &text)
+{
+    const int idxWord = _wordIdx.at(_position);
+    const QStringList &mask = StudyData::currentStudyProgress;
+    // My List has no mask: every row counts as studied.
+    const bool complete = _position < mask.size() ? mask.at(_position) != QLatin1String("0") : true;
+    const bool favor = StudyData::favorIdxWords.contains(idxWord);
+    _items.append(
+        StudyListItem(idxWord, StudyItemManager::extractStudyItem(text), complete, favor));
+    getTextData(SEN);
+}
+
+void StudyListLoader::onLoadedSenTxtFile(const QString &text)
+{
+    const StudyItem sentence = StudyItemManager::extractStudyItem(text);
+    StudyListItem &item = _items.last();
+    item.sentenceText = sentence.content;
+    item.title = sentence.title;
+    item.pron = sentence.pron;
+    emit rowLoaded(_position, item);
+
+    ++_position;
+    if (_position >= _wordIdx.size())
+        finish();
+    else
+        getTextData(NAG);
+}
+
+void StudyListLoader::finish()
+{
+    _loading = false;
+    ProcessIndicator::shared()->setVisible(false);
+    StudyData::curStudyListItems = _items;
+    emit loadCompleted();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "appdata/StudyListItem.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class FileManager;
+class NetManager;
+
+// Loads the rows of a study list, word after word: the nag text (cached under
+// its bound), then the sentence text, each from storage or the content server.
+// Announces each finished row and at the end publishes the list as
+// StudyData::curStudyListItems. The study list screen drives it.
+class StudyListLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString NAG = QStringLiteral("nag");
+    static inline const QString SEN = QStringLiteral("sen");
+
+    // Set by the screen's back key and disposal: a text that arrives while it
+    // is set is dropped, which ends the loading. Cleared when a list opens.
+    static inline bool loadCanceled = false;
+
+    StudyListLoader(NetManager *net, FileManager *files, QObject *parent = nullptr);
+
+    // Starts loading the current set (StudyData's month and day) or My List.
+    // Returns false, loading nothing, for My List without favourites.
+    bool setData(bool isFavorList);
+
+    const QList<StudyListItem> &items() const { return _items; }
+    const QList<int> &wordIdx() const { return _wordIdx; }
+    bool isLoading() const { return _loading; }
+
+signals:
+    // The list view starts over with an empty collection.
+    void itemsReset();
+    // Row position is complete: both texts are in.
+    void rowLoaded(int position, const StudyListItem &item);
+    // Every row is in and published.
+    void loadCompleted();
+
+private:
+    void createWordIdx();
+    void getTextData(const QString &kind);
+    void onFileDownloaded(quint64 run, const QString &kind, const QString &url);
+    void deleteOldFile(int idxWord);
+    void onLoadedNagTxtFile(const QString &text);
+    void onLoadedSenTxtFile(const QString &text);
+    void finish();
+
+    NetManager *_net;
+    FileManager *_files;
+    bool _isFavorList = false;
+    QList<int> _wordIdx;
+    QList<StudyListItem> _items;
+    int _position = 0;
+    bool _loading = false;
+    quint64 _run = 0;
+};

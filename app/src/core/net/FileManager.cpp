@@ -1,0 +1,203 @@
+#include "net/FileManager.h"
+
+#include "net/HttpCheck.h"
+#include "net/StoragePath.h"
+#include "platform/api/Platform.h"
+#include "utils/DurableFile.h"
+#include "utils/ProcessIndicator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThreadPool>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcFileManager, "vembrik.files")
+
+namespace {
+
+// One worker, so deletions run in the order in which they were asked for.
+QThreadPool &deletionPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
+// Runs fn on the UI thread, unless context was given and is gone by then.
+void postToUiThread(const QPointer<QObject> &context, bool guarded, std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [context, guarded, fn = std::move(fn)]() {
+            if (guarded && !context)
+                return;
+            fn();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+FileManager::FileManager(QObject *parent, QNetworkAccessManager *network)
+    : QObject(parent), _network(network ? network : new QNetworkAccessManager(this))
+{}
+
+FileManager::~FileManager()
+{
+    // Replies of a shared network outlive this instance; none may call back.
+    stopDownload();
+}
+
+QStringList FileManager::folders()
+{
+    return {QStringLiteral("txt"), QStringLiteral("txt/sens"), QStringLiteral("nag"),
+            QStringLiteral("sen"), QStringLiteral("word")};
+}
+
+bool FileManager::createFolders()
+{
+    bool ok = true;
+    for (const QString &folder : folders()) {
+        const QString path = StoragePath::absolute(folder);
+        if (path.isEmpty() || !QDir().mkpath(path))
+            ok = false;
+    }
+    return ok;
+}
+
+bool FileManager::checkFileExit(const QString &relativePath)
+{
+    const QString path = StoragePath::absolute(relativePath);
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+void FileManager::deleteFile(const QString &relativePath)
+{
+    const QString path = StoragePath::absolute(relativePath);
+    if (path.isEmpty()) {
+        qCWarning(lcFileManager) << "refused path" << relativePath;
+        return;
+    }
+    deletionPool().start([path]() {
+        QFileInfo info(path);
+        if (!info.isFile() && !info.isSymLink())
+            return;
+        if (!QFile::remove(path))
+            qCInfo(lcFileManager) << "could not delete" << path;
+    });
+}
+
+void FileManager::deleteFolder(const QString &relativePath, QObject *context,
+                               std::function<void()> onComplete)
+{
+    const QString path = StoragePath::absolute(relativePath);
+    if (path.isEmpty()) {
+        qCWarning(lcFileManager) << "refused folder" << relativePath;
+        ProcessIndicator::shared()->setVisible(false);
+        return;
+    }
+    if (!QFileInfo(path).isDir()) {
+        if (onComplete)
+            onComplete();
+        return;
+    }
+    const QPointer<QObject> guard(context);
+    const bool guarded = context != nullptr;
+    deletionPool().start([path, guard, guarded, onComplete = std::move(onComplete)]() {
+        const bool ok = QDir(path).removeRecursively();
+        postToUiThread(guard, guarded, [path, ok, onComplete]() {
+            if (!ok) {
+                qCWarning(lcFileManager) << "could not delete folder" << path;
+                ProcessIndicator::shared()->setVisible(false);
+                return;
+            }
+            if (onComplete)
+                onComplete();
+        });
+    });
+}
+
+bool FileManager::waitForDeletions(int msecs)
+{
+    return deletionPool().waitForDone(msecs);
+}
+
+void FileManager::downLoadFile(const QString &localPath, const QString &remoteUrl, QObject *context,
+                               DownloadCallback onComplete)
+{
+    if (StoragePath::absolute(localPath).isEmpty()) {
+        qCWarning(lcFileManager) << "refused download path" << localPath;
+        return;
+    }
+    const QUrl url(remoteUrl, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
+        qCWarning(lcFileManager) << "refused download URL"
+                                 << url.toDisplayString(QUrl::RemoveQuery);
+        showNetworkToast();
+        return;
+    }
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(_transferTimeout);
+    QNetworkReply *reply = _network->get(request);
+    _downloads.insert(reply,
+                      Download{localPath, context, context != nullptr, std::move(onComplete)});
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() { onFinished(reply); });
+}
+
+void FileManager::stopDownload()
+{
+    // Take them off first: abort() reports finished at once.
+    const QList<QNetworkReply *> replies = _downloads.keys();
+    _downloads.clear();
+    for (QNetworkReply *reply : replies)
+        reply->abort();
+}
+
+void FileManager::onFinished(QNetworkReply *reply)
+{
+    const auto it = _downloads.find(reply);
+    if (it == _downloads.end())
+        return; // stopped
+    const Download download = it.value();
+    _downloads.erase(it);
+
+    // An aborted reply is closed; reading it only warns.
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QString failure = HttpCheck::failure(reply, body.size());
+    if (!failure.isEmpty()) {
+        qCInfo(lcFileManager) << "download failed:"
+                              << reply->url().toDisplayString(QUrl::RemoveQuery) << failure;
+        showNetworkToast();
+        return;
+    }
+    // The owner is gone: nothing would record the file, so keep it out of the cache.
+    if (download.guarded && !download.context)
+        return;
+
+    const QString path = StoragePath::absolute(download.localPath);
+    QString error;
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()) ||
+        !DurableFile::replace(path, body, &error)) {
+        qCWarning(lcFileManager) << "could not store" << download.localPath << error;
+        return;
+    }
+    if (download.onComplete)
+        download.onComplete(StoragePath::toUrl(download.localPath));
+}
+
+void FileManager::showNetworkToast()
+{
+    Platform::toast()->show(NETWORK_TOAST);
+}

@@ -1,0 +1,57 @@
+#include "utils/NotificationsHelper.h"
+
+#include "appdata/StudyData.h"
+#include "platform/api/Platform.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+void NotificationsHelper::scheduleLocalNotification(int id, const QString &title,
+                                                    const QString &body, double fireTime,
+                                                    const QString &payload)
+{
+    LocalNotification n;
+    n.id = id;
+    n.title = title;
+    n.body = body;
+    n.channel = CHANNEL_ID;
+    n.colour = ACCENT_COLOUR;
+    n.fireTime = fireTime;
+    n.payload = payload;
+    Platform::notifications()->schedule(n);
+}
+
+void NotificationsHelper::cancel(int id)
+{
+    LocalNotificationService *service = Platform::notifications();
+    if (service->isSupported() && service->hasPermission())
+        service->cancel(id);
+}
+
+void NotificationsHelper::cancelAll()
+{
+    LocalNotificationService *service = Platform::notifications();
+    if (service->isSupported())
+        service->cancelAll();
+}
+
+void NotificationsHelper::scheduleSetReview(int month, int day, int lesson, int choice,
+                                            double fireTime)
+{
+    scheduleLocalNotification(setNotificationId(month, day), REVIEW_TITLE, reviewBody(choice),
+                              fireTime, reviewPayload(lesson, day));
+}
+
+QString NotificationsHelper::reviewBody(int choice)
+{
+    const QString elapsed = StudyData::STR_ELAPSE_TIMES.value(choice);
+    return QStringLiteral("암기한지 ") + elapsed + QStringLiteral(" 경과 되었습니다.");
+}
+
+QString NotificationsHelper::reviewPayload(int lesson, int day)
+{
+    // The member named currentMonth carries the lesson index.
+    const QJsonObject obj{{QStringLiteral("currentMonth"), lesson},
+                          {QStringLiteral("currentDay"), day}};
+    return QString::fromUtf8(QJsonDocument(obj).toJson(QJsonDocument::Compact));
+}

@@ -1,0 +1,3 @@
+#include "platform/api/PlatformLog.h"
+
+Q_LOGGING_CATEGORY(lcPlatform, "vembrik.platform")

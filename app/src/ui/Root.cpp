@@ -1,0 +1,249 @@
+#include "Root.h"
+
+#include "appdata/AppDB.h"
+#include "appdata/AppSettings.h"
+#include "appdata/LocalSaveData.h"
+#include "appdata/StudyData.h"
+#include "manager/AttendanceManager.h"
+#include "manager/RemoteSettingsCheck.h"
+#include "manager/SoundManager.h"
+#include "net/NetManager.h"
+#include "platform/api/Platform.h"
+#include "theme/AtlasTheme.h"
+#include "theme/CustomTheme.h"
+#include "utils/DeviceInfo.h"
+#include "utils/NotificationsHelper.h"
+#include "utils/ProcessIndicator.h"
+#include "view/container/AttendanceDialog.h"
+#include "view/container/ConfirmDialog.h"
+#include "view/screens/MainScreen.h"
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcStart, "vembrik.start")
+
+Root::Root(QObject *parent) : QObject(parent)
+{
+    _instance = this;
+    if (!_notiHelper) {
+        _ownNotiHelper = new NotificationsHelper(this);
+        _notiHelper = _ownNotiHelper;
+    }
+}
+
+Root::~Root()
+{
+    if (_notiHelper == _ownNotiHelper)
+        _notiHelper = nullptr;
+    if (_appDB == _ownDB.get())
+        _appDB = nullptr;
+    if (_netManager == _ownNet)
+        _netManager = nullptr;
+    if (_instance == this)
+        _instance = nullptr;
+}
+
+Root *Root::instance()
+{
+    return _instance;
+}
+
+Root *Root::create(QQmlEngine *, QJSEngine *)
+{
+    Root *root = _instance ? _instance : new Root(nullptr);
+    QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
+    return root;
+}
+
+AssetManager *Root::assets()
+{
+    return _assets;
+}
+
+AppDB *Root::appDB()
+{
+    return _appDB;
+}
+
+NetManager *Root::netManager()
+{
+    return _netManager;
+}
+
+ProcessIndicator *Root::loaderInd()
+{
+    return ProcessIndicator::shared();
+}
+
+NotificationsHelper *Root::notiHelper()
+{
+    return _notiHelper;
+}
+
+void Root::setNotiHelper(NotificationsHelper *helper)
+{
+    _notiHelper = helper;
+}
+
+void Root::setAssets(AssetManager *assets)
+{
+    _assets = assets;
+}
+
+void Root::setAppDB(AppDB *db)
+{
+    _appDB = db;
+}
+
+void Root::setNetManager(NetManager *net)
+{
+    _netManager = net;
+}
+
+int Root::designWidth()
+{
+    return AppSettings::width;
+}
+
+int Root::designHeight()
+{
+    return AppSettings::height;
+}
+
+void Root::setTouchable(bool touchable)
+{
+    if (_touchable == touchable)
+        return;
+    _touchable = touchable;
+    emit touchableChanged();
+}
+
+void Root::addNativeEvent()
+{
+    if (_nativeEventSource == Platform::appState())
+        return;
+    _nativeEventSource = Platform::appState();
+    QObject::connect(Platform::appState(), &AppStateService::enteredForeground,
+                     Platform::appState(), [] {
+                         if (AttendanceManager::isAttendanceToday)
+                             AttendanceDialog::open();
+                     });
+}
+
+void Root::start(AssetManager *assets, std::function<void()> continuation)
+{
+    // 8, 9: the display-layer splash, the asset store, the spinner.
+    _splashVisible = true;
+    emit splashVisibleChanged();
+    _assets = assets;
+    loaderInd()->setVisible(true);
+
+    // 10: the services, in this order.
+    _ownDB = std::make_unique<AppDB>();
+    _appDB = _ownDB.get();
+    _ownNet = new NetManager(this);
+    _netManager = _ownNet;
+    SoundManager::init();
+    AttendanceManager::init();
+
+    // 11, 12.
+    writeFirstRunDefaults();
+    const bool background = LocalSaveData::enableBackgroundPlay();
+    Platform::background()->setRunInBackground(background);
+    Platform::background()->setAudioMode(background ? BackgroundService::AudioMode::MediaPlayback
+                                                    : BackgroundService::AudioMode::Ambient);
+
+    // 13.
+    if (continuation)
+        continuation();
+
+    // 14, 15: the theme loads the whole queue, then the remote settings.
+    if (!assets) {
+        onThemeComplete();
+        return;
+    }
+    _theme = std::make_unique<AtlasTheme>(ATLAS_PATH, assets);
+    connect(_theme.get(), &BaseTheme::complete, this, &Root::onThemeComplete);
+}
+
+void Root::writeFirstRunDefaults()
+{
+    if (!LocalSaveData::downloadedWordIdx()) {
+        LocalSaveData::setOpenedMonth(0);
+        LocalSaveData::setDownloadedNagIdx({});
+        LocalSaveData::setDownloadedNagTxtIdx({});
+        LocalSaveData::setDownloadedSenIdx({});
+        LocalSaveData::setDownloadedWordIdx({});
+        LocalSaveData::setEnableAlarm(true);
+        LocalSaveData::setEnableBackgroundPlay(true);
+    } else if (StudyData::currentMonth < 0) {
+        StudyData::currentMonth = LocalSaveData::latestStudyMonth();
+    }
+}
+
+void Root::onThemeComplete()
+{
+    if (!_customTheme)
+        _customTheme = new CustomTheme(this);
+    _netManager->loadURL(
+        NetManager::SITE_FTP() + RemoteSettingsCheck::PATH, this,
+        [this](const QString &text) { onSettingsLoaded(text); },
+        [this](const QString &) { showNetworkError(); });
+}
+
+void Root::onSettingsLoaded(const QString &text)
+{
+    const QString version = DeviceInfo::version();
+    switch (RemoteSettingsCheck::decide(text, AppSettings::isIOS, version)) {
+    case RemoteSettingsCheck::Proceed:
+        showNavigator();
+        break;
+    case RemoteSettingsCheck::ForceUpdate:
+        forceUpdate();
+        break;
+    case RemoteSettingsCheck::LoadError:
+        qCWarning(lcStart) << "the remote settings file is unreadable; treated as a load error";
+        showNetworkError();
+        break;
+    }
+}
+
+void Root::showNavigator()
+{
+    _navigator = new MainScreen(this);
+    emit navigatorChanged();
+    _navigator->initialize();
+    _splashVisible = false;
+    emit splashVisibleChanged();
+    loaderInd()->setVisible(false);
+    setTouchable(true);
+    emit startFinished();
+}
+
+void Root::forceUpdate()
+{
+    // The app stays on the splash with the spinner; it never goes on.
+    _waitingForUpdate = true;
+    emit waitingForUpdateChanged();
+    Platform::alert()->show(UPDATE_TITLE, UPDATE_MESSAGE, {UPDATE_BUTTON}, false, this, [](int) {
+        const QString url =
+            AppSettings::isIOS
+                ? AppSettings::APP_STORE_PAGE() + AppSettings::APP_ID_IOS()
+                : QStringLiteral("market://details?id=") + AppSettings::APP_ID_ANDROID();
+        Platform::urlOpener()->openUrl(QUrl(url));
+    });
+    emit startFinished();
+}
+
+void Root::showNetworkError()
+{
+    // The spinner would take every touch and leave the dialog unanswerable.
+    loaderInd()->setVisible(false);
+    auto *dialog =
+        new ConfirmDialog(NETWORK_TITLE, NETWORK_MESSAGE, 330, ConfirmDialog::OK_WIDE, false);
+    dialog->setYesCallback([] { Platform::appExit()->exit(0); });
+    dialog->show();
+    emit startFinished();
+}

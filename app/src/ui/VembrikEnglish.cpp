@@ -1,0 +1,177 @@
+#include "VembrikEnglish.h"
+
+#include "DesignSpace.h"
+#include "Root.h"
+#include "appdata/AppSettings.h"
+#include "appdata/CacheSaveData.h"
+#include "appdata/LocalSaveData.h"
+#include "appdata/StudyData.h"
+#include "platform/api/Platform.h"
+#include "theme/AssetManager.h"
+#include "theme/BaseTheme.h"
+#include "utils/NotificationsHelper.h"
+#include "view/fx/AlertPresenter.h"
+#include "view/fx/FirstSplash.h"
+#include "view/fx/IntroMovie.h"
+#include "view/fx/ToastQueue.h"
+#include "view/screens/MainScreen.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcEntry, "vembrik.start")
+
+VembrikEnglish::VembrikEnglish(const Options &options, QObject *parent)
+    : QObject(parent), _options(options)
+{}
+
+VembrikEnglish::~VembrikEnglish()
+{
+    // The view goes before the services it binds to.
+    _engine.reset();
+}
+
+void VembrikEnglish::computeDesignSpace()
+{
+    const QString maker = Platform::deviceInfo()->manufacturer();
+    AppSettings::isIOS = maker.contains(QLatin1String("iOS"));
+    QSizeF screen = _options.windowSize;
+    if (AppSettings::isIOS || maker.contains(QLatin1String("Mac")))
+        screen = Platform::deviceInfo()->fullScreenSize();
+    const DesignSpace ds = DesignSpace::fromScreen(screen);
+    AppSettings::ratio = ds.ratio;
+    AppSettings::width = ds.width;
+    AppSettings::height = ds.height;
+}
+
+bool VembrikEnglish::run()
+{
+    // 1, 2.
+    computeDesignSpace();
+    if (_options.showFirstSplash) {
+        _firstSplash = std::make_unique<FirstSplash>(AppSettings::ratio);
+        _firstSplash->resize(_options.windowSize);
+        _firstSplash->show();
+    }
+
+    // 3: queued, nothing loads yet.
+    const QString installDir =
+        _options.installDir.isEmpty() ? AssetManager::installDir() : _options.installDir;
+    _assets = std::make_unique<AssetManager>(installDir);
+    for (const char *folder : {"image", "atlascat", "sound"})
+        _assets->enqueue(QLatin1String(folder));
+
+    // 4: the display layer with Root.
+    _root = new Root(this);
+    _introMovie = new IntroMovie(installDir, this);
+    connect(_introMovie, &IntroMovie::ended, _root, [this] { _root->setTouchable(true); });
+    ToastQueue::instance()->attach();
+    AlertPresenter::instance()->attach();
+    BaseTheme::registerFonts();
+    _engine = std::make_unique<QQmlApplicationEngine>();
+    _engine->addImportPath(QStringLiteral("qrc:/"));
+    BaseTheme::installImageProviders(_engine.get(), _assets.get());
+    _engine->load(QUrl(QStringLiteral("qrc:/Vembrik/qml/Main.qml")));
+    if (_engine->rootObjects().isEmpty())
+        return false;
+    if (auto *window = qobject_cast<QQuickWindow *>(_engine->rootObjects().first())) {
+        window->resize(_options.windowSize);
+        window->setProperty("introMovie", QVariant::fromValue<QObject *>(_introMovie));
+        emit windowCreated(window, _root);
+    }
+
+    // 5, 6.
+    setUpNotifications();
+    LocalSaveData::init();
+
+    // 7.
+    QTimer::singleShot(_options.startDelayMs, this, [this] {
+        emit rootStarted();
+        _root->start(_assets.get(), [this] { continueStart(); });
+    });
+    return true;
+}
+
+void VembrikEnglish::setUpNotifications()
+{
+    LocalNotificationService *service = Platform::notifications();
+    if (!service->isSupported()) {
+        qCInfo(lcEntry) << "local notifications are not supported here";
+        return;
+    }
+    connect(service, &LocalNotificationService::notificationArrived, this,
+            &VembrikEnglish::onNotification);
+    connect(service, &LocalNotificationService::notificationSelected, this,
+            &VembrikEnglish::onNotification);
+    service->setupChannel(CHANNEL_ID, CHANNEL_ID, false);
+    service->requestPermission(this, [](bool granted) {
+        if (!granted)
+            qCInfo(lcEntry) << "notification permission not granted";
+    });
+}
+
+void VembrikEnglish::onNotification(const LocalNotification &notification)
+{
+    if (!Platform::appState()->isForeground())
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(notification.payload.toUtf8());
+    if (!doc.isObject()) {
+        qCWarning(lcEntry) << "notification" << notification.id << "has an unreadable payload";
+        return;
+    }
+    if (NotificationsHelper *helper = Root::notiHelper())
+        helper->cancel(notification.id);
+    // While the study room is on show, bring it to the reminded set's lesson.
+    // No set is open then, so no progress is written under another month.
+    const int lesson = doc.object().value(QStringLiteral("currentMonth")).toInt(-1);
+    MainScreen *nav = MainScreen::instance();
+    if (nav && nav->curScreenID() == MainScreen::STUDY_ROOM_SCREEN && lesson >= 0 &&
+        lesson < AppSettings::MAX_LESSON && lesson != StudyData::currentLesson) {
+        StudyData::currentLesson = lesson;
+        if (CacheSaveData::onActivate)
+            CacheSaveData::onActivate();
+    }
+}
+
+void VembrikEnglish::continueStart()
+{
+    _firstSplash.reset();
+    AppStateService *state = Platform::appState();
+    connect(state, &AppStateService::enteredForeground, this, &VembrikEnglish::onForeground);
+    connect(state, &AppStateService::enteredBackground, this, &VembrikEnglish::onBackground);
+    Platform::screenAwake()->setKeepAwake(false);
+    Platform::background()->setAudioMode(BackgroundService::AudioMode::MediaPlayback);
+    if (!LocalSaveData::isRunPast()) {
+        LocalSaveData::setIsShowUpdateInfo(true);
+        LocalSaveData::setEnableWakeScreen(true);
+        Platform::screenAwake()->setKeepAwake(true);
+        _introMovie->start();
+    } else {
+        _root->setTouchable(true);
+        Platform::screenAwake()->setKeepAwake(LocalSaveData::enableWakeScreen());
+        if (!LocalSaveData::isShowUpdateInfo())
+            CacheSaveData::showUpdateInfo = true;
+    }
+}
+
+void VembrikEnglish::onForeground()
+{
+    CacheSaveData::isAppDeactivate = false;
+    if (CacheSaveData::onActivate)
+        CacheSaveData::onActivate();
+    Platform::background()->setAudioMode(BackgroundService::AudioMode::MediaPlayback);
+    Platform::screenAwake()->setKeepAwake(LocalSaveData::enableWakeScreen());
+}
+
+void VembrikEnglish::onBackground()
+{
+    Platform::screenAwake()->setKeepAwake(false);
+    CacheSaveData::isAppDeactivate = true;
+    if (CacheSaveData::onDeactivate)
+        CacheSaveData::onDeactivate();
+    _introMovie->end();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class AssetManager;
+class IntroMovie;
+class QQmlApplicationEngine;
+class QWindow;
+class Root;
+struct LocalNotification;
+
+// The entry object: sizes the design space, shows the first splash, queues
+// the packaged assets, starts the display layer with Root, sets up local
+// notifications and opens the store; then hands over to Root after 1.5 s.
+// It also handles the app leaving and re-entering the foreground.
+class QQuickWindow;
+class Root;
+
+class VembrikEnglish : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int START_DELAY_MS = 1500;
+    static inline const QString CHANNEL_ID = QStringLiteral("resv");
+
+    struct Options
+    {
+        QSize windowSize = QSize(405, 720); // a portrait window on the desktop
+        int startDelayMs = START_DELAY_MS;
+        bool showFirstSplash = true;
+        // Where the packaged folders lie; empty: beside the executable.
+        QString installDir;
+    };
+
+    explicit VembrikEnglish(const Options &options, QObject *parent = nullptr);
+    ~VembrikEnglish() override;
+
+    // Steps 1 to 7; false when the display layer cannot be built.
+    bool run();
+
+    QQmlApplicationEngine *engine() const { return _engine.get(); }
+    Root *root() const { return _root; }
+    IntroMovie *introMovie() const { return _introMovie; }
+    AssetManager *assets() const { return _assets.get(); }
+
+signals:
+    // The main window exists (hooks such as start-up timing attach here).
+    void windowCreated(QQuickWindow *window, Root *root);
+    void rootStarted();
+
+private:
+    void computeDesignSpace();
+    void setUpNotifications();
+    void onNotification(const LocalNotification &notification);
+    void continueStart();
+    void onForeground();
+    void onBackground();
+
+    Options _options;
+    std::unique_ptr<AssetManager> _assets;
+    std::unique_ptr<QQmlApplicationEngine> _engine;
+    std::unique_ptr<QWindow> _firstSplash;
+    QPointer<Root> _root;
+    IntroMovie *_introMovie = nullptr;
+};

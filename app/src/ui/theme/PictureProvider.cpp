@@ -1,0 +1,65 @@
+#include "theme/PictureProvider.h"
+
+#include "theme/AssetManager.h"
+#include "theme/EmbedAssets.h"
+#include "theme/PictureTextureFactory.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcTheme)
+
+PictureProvider::PictureProvider(Source source, AssetManager *assets)
+    : QQuickImageProvider(QQuickImageProvider::Texture), _source(source), _assets(assets)
+{}
+
+QImage PictureProvider::picture(const QString &name) const
+{
+    switch (_source) {
+    case Source::Embedded: {
+        const QImage *image = EmbedAssets::getTexture(name);
+        return image ? *image : QImage();
+    }
+    case Source::Atlas:
+        if (_assets) {
+            const auto names = _assets->textureAtlasNames();
+            for (const QString &atlasName : names) {
+                const auto atlas = _assets->getTextureAtlas(atlasName);
+                if (atlas && atlas->contains(name))
+                    return atlas->texture(name);
+            }
+        }
+        return {};
+    case Source::Folders:
+        return _assets ? _assets->getFolderTexture(name) : QImage();
+    }
+    return {};
+}
+
+QQuickTextureFactory *PictureProvider::requestTexture(const QString &id, QSize *size,
+                                                      const QSize &requestedSize)
+{
+    QImage image = picture(id);
+    if (image.isNull()) {
+        qCWarning(lcTheme) << "no picture named" << id;
+        return nullptr;
+    }
+    if (requestedSize.isValid() && !requestedSize.isEmpty()) {
+        // An explicit source size asks for that many pixels.
+        image = image.scaled(requestedSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.setDevicePixelRatio(1);
+    }
+    auto *factory = new PictureTextureFactory(image);
+    if (size)
+        *size = factory->textureSize();
+    return factory;
+}
+
+QImage PictureProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    QImage image = picture(id);
+    if (size)
+        *size = image.size();
+    if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty())
+        image = image.scaled(requestedSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}

@@ -1,0 +1,62 @@
+#include "view/fx/IntroMovie.h"
+
+#include "appdata/AppSettings.h"
+#include "appdata/LocalSaveData.h"
+#include "platform/api/Platform.h"
+
+#include <QDir>
+
+IntroMovie::IntroMovie(const QString &installDir, QObject *parent)
+    : QObject(parent), _installDir(installDir)
+{}
+
+QUrl IntroMovie::source() const
+{
+    return QUrl::fromLocalFile(QDir(_installDir).filePath(QStringLiteral("movie/intro.mp4")));
+}
+
+QRectF IntroMovie::frameFor(double screenWidth, double screenHeight)
+{
+    const double k = screenWidth / MOVIE_WIDTH;
+    return QRectF(0, (screenHeight - MOVIE_HEIGHT * k) / 2 + 28 * k, screenWidth, MOVIE_HEIGHT * k);
+}
+
+QRectF IntroMovie::frame() const
+{
+    return frameFor(AppSettings::width, AppSettings::height);
+}
+
+void IntroMovie::start()
+{
+    if (_playing)
+        return;
+    _playing = true;
+    _loaded = false;
+    _taps = 0;
+    emit playingChanged();
+}
+
+void IntroMovie::loaded()
+{
+    _loaded = true;
+}
+
+void IntroMovie::tap()
+{
+    if (!_playing || !_loaded)
+        return;
+    if (++_taps == 1)
+        Platform::toast()->show(TAP_TOAST);
+    else
+        end();
+}
+
+void IntroMovie::end()
+{
+    if (!_playing)
+        return;
+    _playing = false;
+    LocalSaveData::setIsRunPast(true);
+    emit playingChanged();
+    emit ended();
+}

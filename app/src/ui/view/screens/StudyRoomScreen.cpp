@@ -1,0 +1,385 @@
+#include "view/screens/StudyRoomScreen.h"
+
+#include "Root.h"
+#include "appdata/AppDB.h"
+#include "appdata/AppSettings.h"
+#include "appdata/CacheSaveData.h"
+#include "appdata/LocalSaveData.h"
+#include "appdata/StudyData.h"
+#include "manager/AttendanceManager.h"
+#include "manager/StudyItemManager.h"
+#include "platform/api/Platform.h"
+#include "utils/ProcessIndicator.h"
+#include "view/container/AttendanceDialog.h"
+#include "view/container/ConfirmDialog.h"
+#include "view/container/PopUpManager.h"
+#include "view/renderer/SetItem.h"
+#include "view/screens/MainScreen.h"
+
+#include <QPointer>
+
+StudyRoomScreen::StudyRoomScreen(QObject *parent) : BaseScreen(parent) {}
+
+StudyRoomScreen::~StudyRoomScreen() = default;
+
+void StudyRoomScreen::initialize()
+{
+    CacheSaveData::isFavorList = false;
+    StudyData::currentDay = 0;
+    StudyItemManager::getInstance()->dispose();
+
+    if (AttendanceManager::isAttendanceToday)
+        AttendanceDialog::open();
+
+    _catGrade = AttendanceManager::getGrade();
+    _noticeExists = true;
+    if (!LocalSaveData::isShowInfo()) {
+        setNotice(GUIDANCE);
+    } else if (CacheSaveData::showUpdateInfo) {
+        CacheSaveData::showUpdateInfo = false;
+        LocalSaveData::setIsShowUpdateInfo(true);
+        LocalSaveData::setEnableWakeScreen(true);
+        Platform::screenAwake()->setKeepAwake(true);
+        (new ConfirmDialog(QStringLiteral("업데이트 내용"),
+                           QStringLiteral("설정 메뉴에 [화면꺼짐 방지] 옵션이\n추가 되었습니다."),
+                           330, ConfirmDialog::OK_WIDE, false))
+            ->show();
+    }
+    refreshNotiTf();
+
+    initData();
+    loadFavourites();
+
+    Root::addNativeEvent();
+    QPointer<StudyRoomScreen> self(this);
+    CacheSaveData::onActivate = [self] {
+        if (!self)
+            return;
+        self->refreshNotiTf();
+        MainScreen *nav = MainScreen::instance();
+        if (nav && nav->curScreenID() == MainScreen::STUDY_ROOM_SCREEN)
+            self->initData();
+    };
+}
+
+void StudyRoomScreen::dispose()
+{
+    // A hook left behind must not reach a screen that is gone.
+    CacheSaveData::onActivate = nullptr;
+}
+
+void StudyRoomScreen::loadFavourites()
+{
+    StudyData::favorIdxWords.clear();
+    if (AppDB *db = Root::appDB()) {
+        db->selectAllData(AppDB::FAVOR_WORD_TABLE, [](const AppDB::Rows &rows) {
+            if (!rows)
+                return;
+            for (const QVariantMap &row : *rows)
+                StudyData::favorIdxWords.append(row.value(QStringLiteral("idxWord")).toInt());
+        });
+    }
+}
+
+void StudyRoomScreen::initData()
+{
+    AppDB *db = Root::appDB();
+    if (!db)
+        return;
+    StudyData::transData();
+    _mCurrentMonth = StudyData::transLessonToMonth(StudyData::currentLesson);
+    StudyData::currentMonth = _mCurrentMonth;
+    const int month = _mCurrentMonth;
+
+    db->selectDataAtMonth(AppDB::PROGRESS_TABLE, month, [this, db, month](const AppDB::Rows &rows) {
+        QList<ProgressStatusItem> table;
+        for (int d = 0; d < 16; ++d) {
+            if (rows && d < rows->size()) {
+                const QVariantMap &r = rows->at(d);
+                table.append(ProgressStatusItem(r.value("id").toInt(), r.value("month").toInt(),
+                                                r.value("day").toInt(), r.value("progress").toInt(),
+                                                r.value("repeat").toInt(),
+                                                r.value("pushtime").toDouble()));
+            } else {
+                db->insertProgressData(month, d);
+                table.append(ProgressStatusItem(d, month, d, 0, 0, 0));
+            }
+        }
+        StudyData::progressTblData = table;
+
+        db->selectDataAtMonth(AppDB::QUIZ_TABLE, month, [this, db, month](const AppDB::Rows &quiz) {
+            QList<QuizStatusItem> scores;
+            for (int s = 0; s < 4; ++s) {
+                if (quiz && s < quiz->size()) {
+                    const QVariantMap &r = quiz->at(s);
+                    scores.append(QuizStatusItem(r.value("id").toInt(), r.value("month").toInt(),
+                                                 r.value("sequence").toInt(),
+                                                 r.value("score").toInt()));
+                } else {
+                    db->insertQuizData(month, s, 0);
+                    scores.append(QuizStatusItem(1, month, s, 0));
+                }
+            }
+            StudyData::quizTblData = scores;
+            drawBottomSet();
+        });
+    });
+}
+
+void StudyRoomScreen::drawBottomSet()
+{
+    // The view may still hold the old buttons until it redraws.
+    for (SetItem *item : std::as_const(_items))
+        item->deleteLater();
+    _items.clear();
+    _arrAvailTest.clear();
+
+    const double now = AppSettings::nowTime();
+    if (leadingPlaceholderPages() > 0) {
+        for (int i = 0; i < SETS_PER_PAGE; ++i)
+            _items.append(SetItem::placeholder(i, PREVIOUS_PLACEHOLDER_OPACITY, this));
+    }
+    const int lessons = _mCurrentMonth == 6 ? 1 : 4;
+    for (int lesson = 0; lesson < lessons; ++lesson) {
+        bool allStarted = true;
+        for (int set = 0; set < SETS_PER_PAGE; ++set) {
+            const int day = lesson * SETS_PER_PAGE + set;
+            const ProgressStatusItem &row = StudyData::progressTblData.at(day);
+            const int status = SetItem::statusOf(row.progress, row.repeat, row.pushtime, now);
+            auto *item = new SetItem(day % 4, status, row.pushtime, this);
+            item->setGlow(status == SetItem::REVIEW_DUE);
+            connect(item, &SetItem::pressed, this, [this](SetItem *s) { pressSet(s); });
+            _items.append(item);
+            if (status == SetItem::NOT_STUDIED)
+                allStarted = false;
+        }
+        _arrAvailTest.append(allStarted);
+    }
+    if (_mCurrentMonth != 6) {
+        for (int i = 0; i < SETS_PER_PAGE; ++i)
+            _items.append(SetItem::placeholder(i, NEXT_PLACEHOLDER_OPACITY, this));
+    }
+    if (!LocalSaveData::isShowInfo() && !_items.isEmpty())
+        _items.first()->setGlow(true);
+
+    for (int i = 0; i < _items.size(); ++i)
+        _items.at(i)->setObjectName(QStringLiteral("set%1").arg(i));
+    _currentPage = StudyData::currentLesson % 4 + leadingPlaceholderPages();
+    setupTestButton();
+    emit stripChanged();
+    emit lessonChanged();
+}
+
+void StudyRoomScreen::setupTestButton()
+{
+    const int q = StudyData::currentLesson % 4;
+    const int score = q < StudyData::quizTblData.size() ? StudyData::quizTblData.at(q).score : 0;
+    if (score > 0) {
+        _testPicture = QStringLiteral("btnTest1_n");
+        _testPressedPicture.clear();
+        _testLabel = QString::number(score) + QStringLiteral("점");
+        _testName = READY;
+    } else if (!_arrAvailTest.value(q, false)) {
+        _testPicture = QStringLiteral("btnTest_l");
+        _testPressedPicture = QStringLiteral("btnTest_s");
+        _testLabel.clear();
+        _testName = NOT_READY;
+    } else {
+        _testPicture = QStringLiteral("btnTest0_n");
+        _testPressedPicture.clear();
+        _testLabel.clear();
+        _testName = READY;
+    }
+    emit testButtonChanged();
+}
+
+QString StudyRoomScreen::lessonLabel() const
+{
+    return QStringLiteral("Lesson ") + QString::number(StudyData::currentLesson + 1);
+}
+
+QList<QObject *> StudyRoomScreen::setItems() const
+{
+    QList<QObject *> list;
+    for (SetItem *item : _items)
+        list.append(item);
+    return list;
+}
+
+QVariantList StudyRoomScreen::pages() const
+{
+    QVariantList pages;
+    for (int first = 0; first + SETS_PER_PAGE <= _items.size(); first += SETS_PER_PAGE) {
+        QVariantList page;
+        for (int i = first; i < first + SETS_PER_PAGE; ++i)
+            page.append(QVariant::fromValue<QObject *>(_items.at(i)));
+        pages.append(QVariant(page));
+    }
+    return pages;
+}
+
+void StudyRoomScreen::setNotice(const QString &text)
+{
+    if (_noticeText == text)
+        return;
+    _noticeText = text;
+    emit noticeChanged();
+}
+
+void StudyRoomScreen::nameRow(const QVariantMap &row)
+{
+    const int month = row.value(QStringLiteral("month")).toInt();
+    const int day = row.value(QStringLiteral("day")).toInt();
+    setNotice(QStringLiteral("Lesson %1 - Set %2 복습해주세요.")
+                  .arg(StudyData::lessonNumberOfRow(month, day))
+                  .arg(StudyData::setNumberOfRow(day)));
+}
+
+void StudyRoomScreen::refreshNotiTf()
+{
+    AppDB *db = Root::appDB();
+    if (!_noticeExists || !db)
+        return;
+    bool named = false;
+    db->selectAllData(
+        AppDB::PROGRESS_TABLE,
+        [&](const AppDB::Rows &rows) {
+            if (rows && rows->first().value(QStringLiteral("pushtime")).toDouble() <
+                            AppSettings::nowTime()) {
+                nameRow(rows->first());
+                named = true;
+            }
+        },
+        AppDB::OPTION_REVIEW_BOOKED);
+    if (named)
+        return;
+    db->selectAllData(
+        AppDB::PROGRESS_TABLE,
+        [this](const AppDB::Rows &rows) {
+            if (rows)
+                nameRow(rows->first());
+        },
+        AppDB::OPTION_REVIEW_DUE);
+}
+
+void StudyRoomScreen::leave(const QString &signal)
+{
+    CacheSaveData::onActivate = nullptr;
+    emit navigate(signal);
+}
+
+void StudyRoomScreen::pressSet(QObject *object)
+{
+    auto *item = qobject_cast<SetItem *>(object);
+    if (!item || item->placeholder())
+        return;
+    StudyData::currentDay = item->index() + StudyData::mPlusDay;
+    StudyData::currentPushTime = item->pushTime();
+    StudyData::currentSet = item->index();
+    if (!LocalSaveData::isShowInfo())
+        LocalSaveData::setIsShowInfo(true);
+
+    auto open = [this] {
+        Root::loaderInd()->setVisible(false);
+        leave(MainScreen::STUDY_LIST_SCREEN);
+    };
+    if (StudyData::currentPushTime > 0 && StudyData::currentPushTime < AppSettings::nowTime()) {
+        // The review is due: a new pass starts from nothing.
+        StudyData::setStudyProgress(0);
+        Root::appDB()->updateProgressData(StudyData::currentMonth, StudyData::currentDay, 0,
+                                          StudyData::getRepeatCount(), 0, open);
+    } else {
+        open();
+    }
+}
+
+void StudyRoomScreen::pressTest()
+{
+    if (_testName == NOT_READY) {
+        Platform::toast()->show(QStringLiteral("먼저 학습을 완료해주세요."));
+        return;
+    }
+    StudyData::currentQuiz = StudyData::currentLesson % 4;
+    leave(MainScreen::QUIZ_SCREEN);
+}
+
+void StudyRoomScreen::pressMyList()
+{
+    loadFavourites();
+    if (StudyData::favorIdxWords.isEmpty()) {
+        Platform::toast()->show(QStringLiteral("등록된 단어가 없습니다."));
+        return;
+    }
+    CacheSaveData::isFavorList = true;
+    leave(MainScreen::FAVOR_LIST_SCREEN);
+}
+
+void StudyRoomScreen::pressLessonList()
+{
+    PopUpManager *layer = PopUpManager::instance();
+    if (layer->count() > 0) {
+        layer->removeAll();
+        return;
+    }
+    leave(MainScreen::COMPLETE);
+}
+
+void StudyRoomScreen::pressSettings()
+{
+    leave(MainScreen::SETTINGS_SCREEN);
+}
+
+void StudyRoomScreen::pressCat()
+{
+    AttendanceDialog::open();
+}
+
+void StudyRoomScreen::pagePrevious()
+{
+    if (StudyData::currentLesson > 0)
+        emit scrollRequested(_currentPage - 1);
+}
+
+void StudyRoomScreen::pageNext()
+{
+    if (StudyData::currentLesson < AppSettings::MAX_LESSON - 1)
+        emit scrollRequested(_currentPage + 1);
+}
+
+void StudyRoomScreen::scrollCompleted(int page)
+{
+    const int lastPage = int(_items.size()) / SETS_PER_PAGE - 1;
+    if (page < 0 || page > lastPage)
+        return;
+    _currentPage = page;
+    StudyData::currentLesson = page - leadingPlaceholderPages() + 4 * _mCurrentMonth;
+    setupTestButton();
+    emit lessonChanged();
+    StudyData::transData();
+    if (StudyData::transLessonToMonth(StudyData::currentLesson) != _mCurrentMonth)
+        initData();
+}
+
+void StudyRoomScreen::backKey()
+{
+    PopUpManager *layer = PopUpManager::instance();
+    if (layer->count() > 0) {
+        const bool quit = _isShowExitPopUp;
+        layer->removeAll();
+        _isShowExitPopUp = false;
+        if (quit)
+            Platform::appExit()->exit(0);
+        return;
+    }
+    _isShowExitPopUp = true;
+    auto *dialog =
+        new ConfirmDialog(QStringLiteral("확인 메세지"), QStringLiteral("앱을 종료하시겠습니까?"),
+                          350, QStringLiteral("종  료"), true);
+    dialog->setYesCallback([] { Platform::appExit()->exit(0); });
+    QPointer<StudyRoomScreen> self(this);
+    dialog->setNoCallback([self] {
+        if (self)
+            self->_isShowExitPopUp = false;
+    });
+    dialog->show();
+}

@@ -178,8 +178,8 @@ void Root::writeFirstRunDefaults()
         LocalSaveData::setDownloadedWordIdx({});
         LocalSaveData::setEnableAlarm(true);
         LocalSaveData::setEnableBackgroundPlay(true);
-    } else if (StudyData::currentMonth < 0) {
-        StudyData::currentMonth = LocalSaveData::latestStudyMonth();
+    } else if (StudyData::currentMonth() < 0) {
+        StudyData::selectMonth(LocalSaveData::latestStudyMonth());
     }
 }
 

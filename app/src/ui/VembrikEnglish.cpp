@@ -2,6 +2,7 @@
 
 #include "DesignSpace.h"
 #include "Root.h"
+#include "appdata/AppEvents.h"
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"
 #include "appdata/LocalSaveData.h"
@@ -130,10 +131,9 @@ void VembrikEnglish::onNotification(const LocalNotification &notification)
     const int lesson = doc.object().value(QStringLiteral("currentMonth")).toInt(-1);
     MainScreen *nav = MainScreen::instance();
     if (nav && nav->curScreenID() == MainScreen::STUDY_ROOM_SCREEN && lesson >= 0 &&
-        lesson < AppSettings::MAX_LESSON && lesson != StudyData::currentLesson) {
-        StudyData::currentLesson = lesson;
-        if (CacheSaveData::onActivate)
-            CacheSaveData::onActivate();
+        lesson < AppSettings::MAX_LESSON && lesson != StudyData::currentLesson()) {
+        StudyData::selectLesson(lesson);
+        AppEvents::instance()->announceActivated();
     }
 }
 
@@ -161,8 +161,7 @@ void VembrikEnglish::continueStart()
 void VembrikEnglish::onForeground()
 {
     CacheSaveData::isAppDeactivate = false;
-    if (CacheSaveData::onActivate)
-        CacheSaveData::onActivate();
+    AppEvents::instance()->announceActivated();
     Platform::background()->setAudioMode(BackgroundService::AudioMode::MediaPlayback);
     Platform::screenAwake()->setKeepAwake(LocalSaveData::enableWakeScreen());
 }
@@ -171,7 +170,6 @@ void VembrikEnglish::onBackground()
 {
     Platform::screenAwake()->setKeepAwake(false);
     CacheSaveData::isAppDeactivate = true;
-    if (CacheSaveData::onDeactivate)
-        CacheSaveData::onDeactivate();
+    AppEvents::instance()->announceDeactivated();
     _introMovie->end();
 }

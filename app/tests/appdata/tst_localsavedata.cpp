@@ -225,15 +225,12 @@ private slots:
     void cacheSaveDataStartValues()
     {
         CacheSaveData::isFavorList = true;
-        CacheSaveData::onActivate = [] {};
         CacheSaveData::reset();
         QCOMPARE(CacheSaveData::isFavorList, false);
         QCOMPARE(CacheSaveData::isAutoPlay, false);
         QCOMPARE(CacheSaveData::isWebViewOpen, false);
         QCOMPARE(CacheSaveData::isAppDeactivate, false);
         QCOMPARE(CacheSaveData::showUpdateInfo, false);
-        QVERIFY(!CacheSaveData::onActivate);
-        QVERIFY(!CacheSaveData::onDeactivate);
     }
 };
 

@@ -7,13 +7,13 @@ namespace {
 
 void loadMonthRows(int repeatOfDay0 = 0)
 {
-    StudyData::progressTblData.clear();
+    QList<ProgressStatusItem> progress;
     for (int d = 0; d < 16; ++d)
-        StudyData::progressTblData.append(
-            ProgressStatusItem(d + 1, 0, d, 0, d == 0 ? repeatOfDay0 : 0, 0));
-    StudyData::quizTblData.clear();
+        progress.append(ProgressStatusItem(d + 1, 0, d, 0, d == 0 ? repeatOfDay0 : 0, 0));
+    QList<QuizStatusItem> quiz;
     for (int q = 0; q < 4; ++q)
-        StudyData::quizTblData.append(QuizStatusItem(q + 1, 0, q, 0));
+        quiz.append(QuizStatusItem(q + 1, 0, q, 0));
+    StudyData::setMonthRows(progress, quiz);
 }
 
 QStringList digits(const char *text)
@@ -40,10 +40,10 @@ private slots:
     void startValues()
     {
         StudyData::reset();
-        QCOMPARE(StudyData::currentLesson, -1);
-        QCOMPARE(StudyData::currentMonth, -1);
-        QCOMPARE(StudyData::currentPushTime, -1.0);
-        QCOMPARE(StudyData::currentStudyProgress, QStringList(10, "0"));
+        QCOMPARE(StudyData::currentLesson(), -1);
+        QCOMPARE(StudyData::currentMonth(), -1);
+        QCOMPARE(StudyData::currentPushTime(), -1.0);
+        QCOMPARE(StudyData::currentStudyProgress(), QStringList(10, "0"));
         QCOMPARE(StudyData::currentContentMode(), QStringLiteral("nagMode"));
         QCOMPARE(StudyData::STR_ELAPSE_TIMES, (QStringList{"1일", "일주일", "30일"}));
     }
@@ -69,15 +69,15 @@ private slots:
 
     void transData()
     {
-        StudyData::currentLesson = 6;
+        StudyData::selectLesson(6);
         StudyData::transData();
-        QCOMPARE(StudyData::mPlusDay, 8);
-        StudyData::currentLesson = -1;
+        QCOMPARE(StudyData::mPlusDay(), 8);
+        StudyData::selectLesson(-1);
         StudyData::transData();
-        QCOMPARE(StudyData::mPlusDay, 8);
-        StudyData::currentLesson = 24;
+        QCOMPARE(StudyData::mPlusDay(), 8);
+        StudyData::selectLesson(24);
         StudyData::transData();
-        QCOMPARE(StudyData::mPlusDay, 0);
+        QCOMPARE(StudyData::mPlusDay(), 0);
     }
 
     void lessonTwentyFourArithmetic()
@@ -112,26 +112,26 @@ private slots:
 
     void subProgressOnFirstAndLastItem()
     {
-        StudyData::currentDay = 5;
+        StudyData::selectSet(5, 1, 0);
         StudyData::getStudyProgress();
-        StudyData::currentStudyItemSeq = 0;
+        StudyData::setCurrentStudyItemSeq(0);
         QVERIFY(StudyData::setSubProgressOn());
-        StudyData::currentStudyItemSeq = 9;
+        StudyData::setCurrentStudyItemSeq(9);
         QVERIFY(StudyData::setSubProgressOn());
-        QCOMPARE(StudyData::progressTblData.at(5).progress, 513);
+        QCOMPARE(StudyData::progressTblData().at(5).progress, 513);
         // Studied already: false and nothing changes.
         QVERIFY(!StudyData::setSubProgressOn());
-        QCOMPARE(StudyData::progressTblData.at(5).progress, 513);
-        QCOMPARE(StudyData::progressTblData.at(4).progress, 0);
+        QCOMPARE(StudyData::progressTblData().at(5).progress, 513);
+        QCOMPARE(StudyData::progressTblData().at(4).progress, 0);
     }
 
     void setAndGetStudyProgress()
     {
-        StudyData::currentDay = 2;
+        StudyData::selectSet(2, 2, 0);
         StudyData::setStudyProgress(1023);
-        QCOMPARE(StudyData::progressTblData.at(2).progress, 1023);
-        QCOMPARE(StudyData::currentStudyProgress, QStringList(10, "1"));
-        StudyData::currentStudyProgress = QStringList(10, "0");
+        QCOMPARE(StudyData::progressTblData().at(2).progress, 1023);
+        QCOMPARE(StudyData::currentStudyProgress(), QStringList(10, "1"));
+        StudyData::clearStudyProgress();
         QCOMPARE(StudyData::getStudyProgress(), QStringList(10, "1"));
     }
 
@@ -150,7 +150,7 @@ private slots:
         QFETCH(bool, added);
         QFETCH(int, after);
         loadMonthRows(repeat);
-        StudyData::currentDay = 0;
+        StudyData::selectSet(0, 0, 0);
         QCOMPARE(StudyData::addRepeatCount(), added);
         QCOMPARE(StudyData::getRepeatCount(), after);
     }
@@ -171,10 +171,12 @@ private slots:
         QFETCH(int, score);
         QFETCH(bool, updated);
         QFETCH(int, after);
-        StudyData::currentQuiz = 2;
-        StudyData::quizTblData[2].score = stored;
+        StudyData::selectQuiz(2);
+        QList<QuizStatusItem> quiz = StudyData::quizTblData();
+        quiz[2].score = stored;
+        StudyData::setMonthRows(StudyData::progressTblData(), quiz);
         QCOMPARE(StudyData::updateScore(score), updated);
-        QCOMPARE(StudyData::quizTblData.at(2).score, after);
+        QCOMPARE(StudyData::quizTblData().at(2).score, after);
     }
 
     void operationsWithoutRowsDoNotCrash()

@@ -97,8 +97,8 @@ private slots:
         QSignalSpy due(PromotionCheck::instance(), &PromotionCheck::promotionDue);
         QCOMPARE(runIntro(), QStringList{MainScreen::STUDY_ROOM_SCREEN});
         QVERIFY(LocalSaveData::didMigrate());
-        QCOMPARE(StudyData::currentLesson, 0);
-        QCOMPARE(StudyData::currentMonth, 0);
+        QCOMPARE(StudyData::currentLesson(), 0);
+        QCOMPARE(StudyData::currentMonth(), 0);
         // No set opened yet: no promotion check at all.
         QVERIFY(!PromotionCheck::instance()->started());
         QTest::qWait(50);
@@ -110,14 +110,13 @@ private slots:
         LocalSaveData::setLatestStudyLesson(9);
         LocalSaveData::setLatestStudyMonth(2);
         runIntro();
-        QCOMPARE(StudyData::currentLesson, 9);
-        QCOMPARE(StudyData::currentMonth, 2);
+        QCOMPARE(StudyData::currentLesson(), 9);
+        QCOMPARE(StudyData::currentMonth(), 2);
         // A selection made earlier in this run is kept.
-        StudyData::currentLesson = 4;
-        StudyData::currentMonth = 1;
+        StudyData::selectLesson(4);
         runIntro();
-        QCOMPARE(StudyData::currentLesson, 4);
-        QCOMPARE(StudyData::currentMonth, 1);
+        QCOMPARE(StudyData::currentLesson(), 4);
+        QCOMPARE(StudyData::currentMonth(), 1);
     }
 
     void migrationRunsOncePerInstall()

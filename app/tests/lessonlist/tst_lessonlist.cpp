@@ -105,8 +105,8 @@ private slots:
         screen.choose(12);
         QCOMPARE(sent.count(), 1);
         QCOMPARE(sent.first().at(0).toString(), MainScreen::STUDY_ROOM_SCREEN);
-        QCOMPARE(StudyData::currentLesson, 12);
-        QCOMPARE(StudyData::currentMonth, 3);
+        QCOMPARE(StudyData::currentLesson(), 12);
+        QCOMPARE(StudyData::currentMonth(), 3);
         QCOMPARE(LocalSaveData::latestStudyLesson(), 12);
         QCOMPARE(LocalSaveData::latestStudyMonth(), 3);
         QCOMPARE(screen.rows().at(12).toMap().value("background").toString(),

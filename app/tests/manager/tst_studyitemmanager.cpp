@@ -138,8 +138,8 @@ private slots:
             QCOMPARE(item.content, QStringLiteral("Sentence %1.\nAnother one.").arg(40 + k));
             QVERIFY(_storage->exists(ContentPaths::senTextPath(40 + k)));
         }
-        QCOMPARE(StudyData::curQuizStudyItems.size(), 3);
-        QCOMPARE(StudyData::curQuizStudyItems.at(2).title, QStringLiteral("Word42 "));
+        QCOMPARE(StudyData::curQuizStudyItems().size(), 3);
+        QCOMPARE(StudyData::curQuizStudyItems().at(2).title, QStringLiteral("Word42 "));
         QVERIFY(!ProcessIndicator::shared()->visible());
         QVERIFY(!manager.isLoading());
         QCOMPARE(content.textRequests(), 3);
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(done.size(), 0);
         QVERIFY(!ProcessIndicator::shared()->visible());
         QVERIFY(content.textRequests() <= requested + 1); // at most the one in flight
-        QVERIFY(StudyData::curQuizStudyItems.isEmpty());
+        QVERIFY(StudyData::curQuizStudyItems().isEmpty());
     }
 
     void failedTextStopsTheRunUntilDisposed()

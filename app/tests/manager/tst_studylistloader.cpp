@@ -23,12 +23,13 @@ private:
     // Month 0, set day 1: words 10 to 19; items 0 and 9 studied; word 12 a favourite.
     static void openSet()
     {
-        StudyData::currentMonth = 0;
-        StudyData::currentDay = 1;
-        StudyData::progressTblData.clear();
+        StudyData::selectMonth(0);
+        StudyData::selectSet(1, 1, 0);
+        QList<ProgressStatusItem> progress;
         for (int d = 0; d < 16; ++d)
-            StudyData::progressTblData << ProgressStatusItem(d + 1, 0, d, d == 1 ? 513 : 0, 0, 0);
-        StudyData::favorIdxWords = {12};
+            progress << ProgressStatusItem(d + 1, 0, d, d == 1 ? 513 : 0, 0, 0);
+        StudyData::setMonthRows(progress, StudyData::quizTblData());
+        StudyData::setFavorites({12});
     }
 
 private slots:
@@ -63,7 +64,7 @@ private slots:
         QCOMPARE(rows.size(), 10);
         QVERIFY(!ProcessIndicator::shared()->visible());
 
-        const QList<StudyListItem> &items = StudyData::curStudyListItems;
+        const QList<StudyListItem> &items = StudyData::curStudyListItems();
         QCOMPARE(items.size(), 10);
         for (int k = 0; k < 10; ++k) {
             const int idx = 10 + k;
@@ -100,14 +101,14 @@ private slots:
     {
         ContentFixture content(_server);
         openSet();
-        StudyData::favorIdxWords = {300, 5, 999};
+        StudyData::setFavorites({300, 5, 999});
         NetManager net;
         FileManager files;
         StudyListLoader loader(&net, &files);
         QSignalSpy done(&loader, &StudyListLoader::loadCompleted);
         QVERIFY(loader.setData(true));
         QTRY_COMPARE(done.size(), 1);
-        QVERIFY(StudyData::currentStudyProgress.isEmpty());
+        QVERIFY(StudyData::currentStudyProgress().isEmpty());
         QCOMPARE(loader.items().size(), 3);
         QCOMPARE(loader.items().at(0).idxWord, 300);
         QCOMPARE(loader.items().at(2).idxWord, 999);
@@ -147,7 +148,7 @@ private slots:
         QCOMPARE(rows.size(), 3);
         QCOMPARE(done.size(), 0);
         QVERIFY(content.textRequests() <= requested + 1); // the one in flight, no more
-        QVERIFY(StudyData::curStudyListItems.isEmpty());
+        QVERIFY(StudyData::curStudyListItems().isEmpty());
     }
 
     void nagTextsStayWithinTheirBound()

@@ -48,9 +48,8 @@ private slots:
         LocalSaveData::init();
         LocalSaveData::setEnableAlarm(true);
         StudyData::reset();
-        StudyData::currentLesson = 9;
-        StudyData::currentMonth = 2;
-        StudyData::currentDay = 6;
+        StudyData::selectLesson(9);
+        StudyData::selectSet(6, 2, 0);
         _fake = FakePlatform::install();
         _root = std::make_unique<Root>(nullptr);
     }

@@ -1,5 +1,6 @@
 #include "Root.h"
 #include "appdata/AppDB.h"
+#include "appdata/AppEvents.h"
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"
 #include "appdata/LocalSaveData.h"
@@ -60,7 +61,7 @@ private:
     // Creates the month's rows the way a first visit does, then sets one.
     void seed(int month, int day, int progress, int repeat, double pushtime)
     {
-        StudyData::currentLesson = month * 4;
+        StudyData::selectLesson(month * 4);
         StudyRoomScreen room;
         room.initData();
         _db->updateProgressData(month, day, progress, repeat, pushtime);
@@ -84,7 +85,7 @@ private slots:
         _root = std::make_unique<Root>(nullptr);
         Root::setAppDB(_db.get());
         _nav = std::make_unique<MainScreen>();
-        StudyData::currentLesson = 0;
+        StudyData::selectLesson(0);
     }
     void cleanup()
     {
@@ -166,7 +167,7 @@ private slots:
         QFETCH(QString, picture);
         LocalSaveData::setIsShowInfo(true);
         seed(0, 2, progress, repeat, pushtime);
-        StudyData::currentLesson = 0;
+        StudyData::selectLesson(0);
         StudyRoomScreen room;
         room.initialize();
         SetItem *item = setAt(room, 2);
@@ -182,21 +183,21 @@ private slots:
     {
         LocalSaveData::setIsShowInfo(true);
         seed(1, 5, 1023, 2, NOW - HOUR);
-        StudyData::currentLesson = 5; // month 1, days 4 to 7
+        StudyData::selectLesson(5); // month 1, days 4 to 7
         StudyRoomScreen room;
         room.initialize();
         QCOMPARE(room.currentPage(), 2); // placeholder page, lesson 4, lesson 5
         SetItem *item = setAt(room, 4 + 4 + 1);
         QCOMPARE(item->statusCode(), 3);
         QSignalSpy sent(&room, &BaseScreen::navigate);
-        CacheSaveData::onActivate = [] {};
         room.pressSet(item);
         QCOMPARE(sent.count(), 1);
         QCOMPARE(sent.first().at(0).toString(), MainScreen::STUDY_LIST_SCREEN);
-        QVERIFY(!CacheSaveData::onActivate);
-        QCOMPARE(StudyData::currentDay, 5);
-        QCOMPARE(StudyData::currentSet, 1);
-        QCOMPARE(StudyData::currentPushTime, NOW - HOUR); // the list knows a review runs
+        // Left: coming to the front no longer reaches the room (false: no connection).
+        QVERIFY(!QObject::disconnect(AppEvents::instance(), &AppEvents::activated, &room, nullptr));
+        QCOMPARE(StudyData::currentDay(), 5);
+        QCOMPARE(StudyData::currentSet(), 1);
+        QCOMPARE(StudyData::currentPushTime(), NOW - HOUR); // the list knows a review runs
         const QVariantMap row = progressRow(1, 5);
         QCOMPARE(row.value("progress").toInt(), 0);
         QCOMPARE(row.value("pushtime").toDouble(), 0.0);
@@ -251,7 +252,7 @@ private slots:
 
     void pagingIntoTheNeighbouringMonth()
     {
-        StudyData::currentLesson = 4;
+        StudyData::selectLesson(4);
         StudyRoomScreen room;
         room.initialize();
         QCOMPARE(room.mCurrentMonth(), 1);
@@ -263,19 +264,19 @@ private slots:
         room.pagePrevious();
         QCOMPARE(scroll.first().at(0).toInt(), 0);
         room.scrollCompleted(0);
-        QCOMPARE(StudyData::currentLesson, 3);
+        QCOMPARE(StudyData::currentLesson(), 3);
         QCOMPARE(room.mCurrentMonth(), 0);
-        QCOMPARE(StudyData::currentMonth, 0);
+        QCOMPARE(StudyData::currentMonth(), 0);
         QCOMPARE(room.currentPage(), 3);
         QCOMPARE(room.lessonLabel(), QStringLiteral("Lesson 4"));
-        QCOMPARE(StudyData::mPlusDay, 12);
+        QCOMPARE(StudyData::mPlusDay(), 12);
         // Paging never writes the lesson to the store.
         QCOMPARE(LocalSaveData::latestStudyLesson(), 0);
     }
 
     void lastMonthHoldsOneLesson()
     {
-        StudyData::currentLesson = 24;
+        StudyData::selectLesson(24);
         StudyRoomScreen room;
         room.initialize();
         QCOMPARE(room.mCurrentMonth(), 6);
@@ -300,10 +301,10 @@ private slots:
         QCOMPARE(room.testButtonPicture(), QStringLiteral("btnTest1_n"));
         QCOMPARE(room.testButtonLabel(), QStringLiteral("85점"));
         QSignalSpy sent(&room, &BaseScreen::navigate);
-        StudyData::currentLesson = 0;
+        StudyData::selectLesson(0);
         room.pressTest();
         QCOMPARE(sent.first().at(0).toString(), MainScreen::QUIZ_SCREEN);
-        QCOMPARE(StudyData::currentQuiz, 0);
+        QCOMPARE(StudyData::currentQuiz(), 0);
     }
 
     void lessonReadyForItsQuiz()
@@ -312,7 +313,7 @@ private slots:
         first.initData();
         for (int day = 4; day < 8; ++day)
             _db->updateProgressData(0, day, day == 4 ? 1023 : 7, 0, 0);
-        StudyData::currentLesson = 1;
+        StudyData::selectLesson(1);
         StudyRoomScreen room;
         room.initialize();
         // Started sets count: none of lesson 2's four sets has status 0? Only day 4 does not.
@@ -338,7 +339,7 @@ private slots:
         room.pressMyList();
         QCOMPARE(sent.first().at(0).toString(), MainScreen::FAVOR_LIST_SCREEN);
         QVERIFY(CacheSaveData::isFavorList);
-        QCOMPARE(StudyData::favorIdxWords, (QList<int>{12, 7}));
+        QCOMPARE(StudyData::favorIdxWords(), (QList<int>{12, 7}));
     }
 
     void backTwiceQuits()
@@ -395,13 +396,15 @@ private slots:
         LocalSaveData::setIsShowInfo(true);
         StudyRoomScreen room;
         room.initialize();
-        QVERIFY(CacheSaveData::onActivate);
         _db->updateProgressData(0, 1, 1023, 1, NOW - HOUR);
-        CacheSaveData::onActivate();
+        AppEvents::instance()->announceActivated();
         QCOMPARE(setAt(room, 1)->statusCode(), 3);
         QCOMPARE(room.noticeText(), QStringLiteral("Lesson 1 - Set 2 복습해주세요."));
         room.pressSettings();
-        QVERIFY(!CacheSaveData::onActivate);
+        // Left: a later activation redraws nothing.
+        _db->updateProgressData(0, 1, 0, 0, 0);
+        AppEvents::instance()->announceActivated();
+        QCOMPARE(setAt(room, 1)->statusCode(), 3);
     }
 };
 

@@ -280,7 +280,7 @@ private slots:
         QVERIFY(_driver->tap("btnPrevious"));
         QTest::qWait(700);
         QCOMPARE(_driver->text("lessonLabel"), QStringLiteral("Lesson 1"));
-        QCOMPARE(StudyData::currentLesson, 0);
+        QCOMPARE(StudyData::currentLesson(), 0);
 
         // A scored quiz shows its score although two sets are unstudied.
         QVERIFY(pageTo("btnNext", "Lesson 2"));
@@ -297,7 +297,7 @@ private slots:
         QVERIFY(pageTo("btnNext", "Lesson 4"));
         QVERIFY(pageTo("btnNext", "Lesson 5"));
         QCOMPARE(room()->mCurrentMonth(), 1);
-        QCOMPARE(StudyData::currentLesson, 4);
+        QCOMPARE(StudyData::currentLesson(), 4);
         QCOMPARE(room()->currentPage(), 1);
         QCOMPARE(_driver->find("setStrip")->property("currentIndex").toInt(), 1);
         // Month 1 begins with a page standing for lesson 4 and holds no study yet.
@@ -327,7 +327,7 @@ private slots:
         QVERIFY(_driver->tap("btnMyList"));
         QVERIFY(toastShown(QStringLiteral("등록된 단어가 없습니다.")));
         QCOMPARE(_driver->currentScreen(), M::STUDY_ROOM_SCREEN);
-        QVERIFY(!StudyData::favorIdxWords.size());
+        QVERIFY(!StudyData::favorIdxWords().size());
     }
 
     void lessonListScoresAndChoice()
@@ -427,9 +427,8 @@ private slots:
         startOnStudyRoom();
         LocalSaveData::setEnableAlarm(alarm);
         // The set being finished: lesson 6, set 2 (month 1, day 5).
-        StudyData::currentLesson = 5;
-        StudyData::currentMonth = 1;
-        StudyData::currentDay = 5;
+        StudyData::selectLesson(5);
+        StudyData::selectSet(5, 1, 0);
 
         auto *dialog = new AlarmSettingDialog(repeat, simple);
         QSignalSpy closed(dialog, &AlarmSettingDialog::close);

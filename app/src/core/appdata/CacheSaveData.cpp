@@ -14,7 +14,5 @@ void CacheSaveData::reset()
     isRepeatOne = false;
     isWebViewOpen = false;
     isAppDeactivate = false;
-    onActivate = nullptr;
-    onDeactivate = nullptr;
     showUpdateInfo = false;
 }

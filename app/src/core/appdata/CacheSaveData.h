@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 // Flags and callbacks that live for one run and let screens coordinate.
 class CacheSaveData
 {
@@ -12,8 +10,6 @@ public:
     static inline bool isRepeatOne = false;
     static inline bool isWebViewOpen = false;
     static inline bool isAppDeactivate = false;
-    static inline std::function<void()> onActivate;
-    static inline std::function<void()> onDeactivate;
     static inline bool showUpdateInfo = false;
 
     // Repeat mode 0: no repeat, 1: on through all items, 2: repeat the current item.

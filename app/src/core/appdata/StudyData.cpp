@@ -26,20 +26,20 @@ void StudyData::setCurrentContentMode(const QString &mode)
 
 ProgressStatusItem *StudyData::currentRow()
 {
-    if (currentDay < 0 || currentDay >= progressTblData.size())
+    if (_currentDay < 0 || _currentDay >= _progressTblData.size())
         return nullptr;
-    return &progressTblData[currentDay];
+    return &_progressTblData[_currentDay];
 }
 
 bool StudyData::setSubProgressOn()
 {
-    if (currentStudyItemSeq < 0 || currentStudyItemSeq >= currentStudyProgress.size())
+    if (_currentStudyItemSeq < 0 || _currentStudyItemSeq >= _currentStudyProgress.size())
         return false;
-    if (currentStudyProgress.at(currentStudyItemSeq).toInt() > 0)
+    if (_currentStudyProgress.at(_currentStudyItemSeq).toInt() > 0)
         return false;
-    currentStudyProgress[currentStudyItemSeq] = QStringLiteral("1");
+    _currentStudyProgress[_currentStudyItemSeq] = QStringLiteral("1");
     if (ProgressStatusItem *row = currentRow())
-        row->progress = BinaryScale::toDecimal(currentStudyProgress);
+        row->progress = BinaryScale::toDecimal(_currentStudyProgress);
     return true;
 }
 
@@ -47,14 +47,19 @@ void StudyData::setStudyProgress(int progressBin)
 {
     if (ProgressStatusItem *row = currentRow())
         row->progress = progressBin;
-    currentStudyProgress = maskDigits(progressBin);
+    _currentStudyProgress = maskDigits(progressBin);
+}
+
+void StudyData::clearStudyProgress()
+{
+    _currentStudyProgress.clear();
 }
 
 QStringList StudyData::getStudyProgress()
 {
     const ProgressStatusItem *row = currentRow();
-    currentStudyProgress = maskDigits(row ? row->progress : 0);
-    return currentStudyProgress;
+    _currentStudyProgress = maskDigits(row ? row->progress : 0);
+    return _currentStudyProgress;
 }
 
 bool StudyData::addRepeatCount()
@@ -74,9 +79,9 @@ int StudyData::getRepeatCount()
 
 bool StudyData::updateScore(int score)
 {
-    if (currentQuiz < 0 || currentQuiz >= quizTblData.size())
+    if (_currentQuiz < 0 || _currentQuiz >= _quizTblData.size())
         return false;
-    QuizStatusItem &row = quizTblData[currentQuiz];
+    QuizStatusItem &row = _quizTblData[_currentQuiz];
     if (row.score > score)
         return false;
     row.score = score;
@@ -90,26 +95,82 @@ int StudyData::transLessonToMonth(int lesson)
 
 void StudyData::transData()
 {
-    if (currentLesson >= 0 && currentLesson <= 50)
-        mPlusDay = (currentLesson % 4) * 4;
+    if (_currentLesson >= 0 && _currentLesson <= 50)
+        _mPlusDay = (_currentLesson % 4) * 4;
 }
 
 void StudyData::reset()
 {
-    currentLesson = -1;
-    currentMonth = -1;
-    currentDay = 0;
-    currentSet = 0;
-    mPlusDay = 0;
-    currentQuiz = 0;
-    currentPushTime = -1;
-    currentStudyItemSeq = 0;
-    selectedItemsSEQ.clear();
-    curStudyListItems.clear();
-    curQuizStudyItems.clear();
-    progressTblData.clear();
-    quizTblData.clear();
-    currentStudyProgress = QStringList(10, QStringLiteral("0"));
-    favorIdxWords.clear();
+    _currentLesson = -1;
+    _currentMonth = -1;
+    _currentDay = 0;
+    _currentSet = 0;
+    _mPlusDay = 0;
+    _currentQuiz = 0;
+    _currentPushTime = -1;
+    _currentStudyItemSeq = 0;
+    _selectedItemsSEQ.clear();
+    _curStudyListItems.clear();
+    _curQuizStudyItems.clear();
+    _progressTblData.clear();
+    _quizTblData.clear();
+    _currentStudyProgress = QStringList(10, QStringLiteral("0"));
+    _favorIdxWords.clear();
     _currentContentMode = NAG_MODE;
+}
+
+void StudyData::selectLesson(int lesson)
+{
+    _currentLesson = lesson;
+    _currentMonth = transLessonToMonth(lesson);
+}
+
+void StudyData::selectMonth(int month)
+{
+    _currentMonth = month;
+}
+
+void StudyData::selectSet(int day, int set, double pushTime)
+{
+    _currentDay = day;
+    _currentSet = set;
+    _currentPushTime = pushTime;
+}
+
+void StudyData::setMonthRows(const QList<ProgressStatusItem> &progress,
+                             const QList<QuizStatusItem> &quiz)
+{
+    _progressTblData = progress;
+    _quizTblData = quiz;
+}
+
+void StudyData::setFavorites(const QList<int> &idxWords)
+{
+    _favorIdxWords = idxWords;
+}
+
+void StudyData::setStudyList(const QList<StudyListItem> &items)
+{
+    _curStudyListItems = items;
+}
+
+void StudyData::selectItems(const QList<int> &seq, int startSeq)
+{
+    _selectedItemsSEQ = seq;
+    _currentStudyItemSeq = startSeq;
+}
+
+void StudyData::setCurrentStudyItemSeq(int seq)
+{
+    _currentStudyItemSeq = seq;
+}
+
+void StudyData::selectQuiz(int quiz)
+{
+    _currentQuiz = quiz;
+}
+
+void StudyData::setQuizItems(const QList<StudyItem> &items)
+{
+    _curQuizStudyItems = items;
 }

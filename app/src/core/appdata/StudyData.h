@@ -20,21 +20,39 @@ public:
     static inline const QStringList STR_ELAPSE_TIMES = {
         QStringLiteral("1일"), QStringLiteral("일주일"), QStringLiteral("30일")};
 
-    static inline int currentLesson = -1;
-    static inline int currentMonth = -1;
-    static inline int currentDay = 0;
-    static inline int currentSet = 0;
-    static inline int mPlusDay = 0;
-    static inline int currentQuiz = 0;
-    static inline double currentPushTime = -1;
-    static inline int currentStudyItemSeq = 0;
-    static inline QList<int> selectedItemsSEQ;
-    static inline QList<StudyListItem> curStudyListItems;
-    static inline QList<StudyItem> curQuizStudyItems;
-    static inline QList<ProgressStatusItem> progressTblData;
-    static inline QList<QuizStatusItem> quizTblData;
-    static inline QStringList currentStudyProgress = QStringList(10, QStringLiteral("0"));
-    static inline QList<int> favorIdxWords;
+    static int currentLesson() { return _currentLesson; }
+    static int currentMonth() { return _currentMonth; }
+    static int currentDay() { return _currentDay; }
+    static int currentSet() { return _currentSet; }
+    static int mPlusDay() { return _mPlusDay; }
+    static int currentQuiz() { return _currentQuiz; }
+    static double currentPushTime() { return _currentPushTime; }
+    static int currentStudyItemSeq() { return _currentStudyItemSeq; }
+    static const QList<int> &selectedItemsSEQ() { return _selectedItemsSEQ; }
+    static const QList<StudyListItem> &curStudyListItems() { return _curStudyListItems; }
+    static const QList<StudyItem> &curQuizStudyItems() { return _curQuizStudyItems; }
+    static const QList<ProgressStatusItem> &progressTblData() { return _progressTblData; }
+    static const QList<QuizStatusItem> &quizTblData() { return _quizTblData; }
+    static const QStringList &currentStudyProgress() { return _currentStudyProgress; }
+    static const QList<int> &favorIdxWords() { return _favorIdxWords; }
+
+    // Handovers between screens, one call each.
+    // The lesson on show and its month (lesson list, study room paging, restore).
+    static void selectLesson(int lesson);
+    static void selectMonth(int month);
+    // The set pressed in the study room, for the study list.
+    static void selectSet(int day, int set, double pushTime);
+    // The current month's rows, as read from the database.
+    static void setMonthRows(const QList<ProgressStatusItem> &progress,
+                             const QList<QuizStatusItem> &quiz);
+    static void setFavorites(const QList<int> &idxWords);
+    // The loaded study list, and the items the pager shows from it.
+    static void setStudyList(const QList<StudyListItem> &items);
+    static void selectItems(const QList<int> &seq, int startSeq);
+    static void setCurrentStudyItemSeq(int seq);
+    // The quiz of the lesson and its loaded sentence texts.
+    static void selectQuiz(int quiz);
+    static void setQuizItems(const QList<StudyItem> &items);
 
     static QString currentContentMode();
     static void setCurrentContentMode(const QString &mode);
@@ -42,6 +60,8 @@ public:
     // Marks the shown item studied; false when it already was.
     static bool setSubProgressOn();
     static void setStudyProgress(int progressBin);
+    // No mask: a list (My List) whose rows all show as studied.
+    static void clearStudyProgress();
     static QStringList getStudyProgress();
     static bool addRepeatCount();
     static int getRepeatCount();
@@ -62,5 +82,21 @@ public:
 
 private:
     static ProgressStatusItem *currentRow();
+    static inline int _currentLesson = -1;
+    static inline int _currentMonth = -1;
+    static inline int _currentDay = 0;
+    static inline int _currentSet = 0;
+    static inline int _mPlusDay = 0;
+    static inline int _currentQuiz = 0;
+    static inline double _currentPushTime = -1;
+    static inline int _currentStudyItemSeq = 0;
+    static inline QList<int> _selectedItemsSEQ;
+    static inline QList<StudyListItem> _curStudyListItems;
+    static inline QList<StudyItem> _curQuizStudyItems;
+    static inline QList<ProgressStatusItem> _progressTblData;
+    static inline QList<QuizStatusItem> _quizTblData;
+    static inline QStringList _currentStudyProgress = QStringList(10, QStringLiteral("0"));
+    static inline QList<int> _favorIdxWords;
+
     static inline QString _currentContentMode = NAG_MODE;
 };

@@ -87,7 +87,7 @@ void StudyItemManager::onTextLoaded(quint64 run, const QString &text)
     _items.append(extractStudyItem(text));
     ++_start;
     if (_items.size() >= _count) {
-        StudyData::curQuizStudyItems = _items;
+        StudyData::setQuizItems(_items);
         onCompleteInit();
         return;
     }

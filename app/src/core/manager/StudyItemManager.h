@@ -30,7 +30,7 @@ public:
 
     // Loads the sentence texts of count words from start, one after the other,
     // appending one item each; -1 keeps the previous call's value. When the
-    // list holds count items it becomes StudyData::curQuizStudyItems and
+    // list holds count items it becomes StudyData::curQuizStudyItems() and
     // onCompleteInit runs. A new call replaces a run still going.
     void loadTextData(int start = -1, int count = -1);
     void onCompleteInit();

@@ -28,11 +28,11 @@ bool StudyListLoader::setData(bool isFavorList)
     emit itemsReset();
 
     if (isFavorList) {
-        if (StudyData::favorIdxWords.isEmpty())
+        if (StudyData::favorIdxWords().isEmpty())
             return false;
-        StudyData::currentStudyProgress.clear();
+        StudyData::clearStudyProgress();
         _wordIdx.clear();
-        for (int idx : std::as_const(StudyData::favorIdxWords)) {
+        for (int idx : std::as_const(StudyData::favorIdxWords())) {
             if (idx >= 0 && idx < AppSettings::ENG_SEQ().size())
                 _wordIdx.append(idx);
         }
@@ -55,7 +55,7 @@ void StudyListLoader::createWordIdx()
     if (!_wordIdx.isEmpty())
         return;
     for (int k = 0; k < 10; ++k) {
-        const int idx = StudyData::wordIndex(StudyData::currentMonth, StudyData::currentDay, k);
+        const int idx = StudyData::wordIndex(StudyData::currentMonth(), StudyData::currentDay(), k);
         // The last month holds a single lesson; its other sets have no words.
         if (idx >= 0 && idx < AppSettings::ENG_SEQ().size())
             _wordIdx.append(idx);
@@ -105,10 +105,10 @@ void StudyListLoader::deleteOldFile(int idxWord)
 void StudyListLoader::onLoadedNagTxtFile(const QString &text)
 {
     const int idxWord = _wordIdx.at(_position);
-    const QStringList &mask = StudyData::currentStudyProgress;
+    const QStringList &mask = StudyData::currentStudyProgress();
     // My List has no mask: every row counts as studied.
     const bool complete = _position < mask.size() ? mask.at(_position) != QLatin1String("0") : true;
-    const bool favor = StudyData::favorIdxWords.contains(idxWord);
+    const bool favor = StudyData::favorIdxWords().contains(idxWord);
     _items.append(
         StudyListItem(idxWord, StudyItemManager::extractStudyItem(text), complete, favor));
     getTextData(SEN);
@@ -134,6 +134,6 @@ void StudyListLoader::finish()
 {
     _loading = false;
     ProcessIndicator::shared()->setVisible(false);
-    StudyData::curStudyListItems = _items;
+    StudyData::setStudyList(_items);
     emit loadCompleted();
 }

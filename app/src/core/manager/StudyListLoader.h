@@ -12,7 +12,7 @@ class NetManager;
 // Loads the rows of a study list, word after word: the nag text (cached under
 // its bound), then the sentence text, each from storage or the content server.
 // Announces each finished row and at the end publishes the list as
-// StudyData::curStudyListItems. The study list screen drives it.
+// StudyData::curStudyListItems(). The study list screen drives it.
 class StudyListLoader : public QObject
 {
     Q_OBJECT

@@ -67,8 +67,8 @@ void AlarmSettingDialog::pressConfirm()
         std::floor(AppSettings::nowTime() / 1000) + AppSettings::getTimeSeconds(_selected + 1);
     if (LocalSaveData::enableAlarm()) {
         if (NotificationsHelper *helper = Root::notiHelper())
-            helper->scheduleSetReview(StudyData::currentMonth, StudyData::currentDay,
-                                      StudyData::currentLesson, _selected, moment * 1000);
+            helper->scheduleSetReview(StudyData::currentMonth(), StudyData::currentDay(),
+                                      StudyData::currentLesson(), _selected, moment * 1000);
     }
     emit close(moment);
 }

@@ -29,10 +29,11 @@ void IntroScreen::initialize()
 void IntroScreen::readMonthTable()
 {
     Root::appDB()->selectAllData(AppDB::MONTH_TABLE, [this](const AppDB::Rows &) {
-        if (StudyData::currentMonth < 0)
-            StudyData::currentMonth = LocalSaveData::latestStudyMonth();
-        if (StudyData::currentLesson < 0)
-            StudyData::currentLesson = LocalSaveData::latestStudyLesson();
+        const int month = StudyData::currentMonth() < 0 ? LocalSaveData::latestStudyMonth()
+                                                        : StudyData::currentMonth();
+        if (StudyData::currentLesson() < 0)
+            StudyData::selectLesson(LocalSaveData::latestStudyLesson());
+        StudyData::selectMonth(month);
         emit navigate(MainScreen::STUDY_ROOM_SCREEN);
         if (LocalSaveData::isShowInfo())
             PromotionCheck::instance()->start(Root::netManager());

@@ -57,10 +57,9 @@ void LessonListScreen::choose(int rowIndex, bool scrolling)
         return;
     _selected = rowIndex;
     emit rowsChanged();
-    StudyData::currentLesson = rowIndex;
+    StudyData::selectLesson(rowIndex);
     LocalSaveData::setLatestStudyLesson(rowIndex);
-    StudyData::currentMonth = StudyData::transLessonToMonth(rowIndex);
-    LocalSaveData::setLatestStudyMonth(StudyData::currentMonth);
+    LocalSaveData::setLatestStudyMonth(StudyData::currentMonth());
     emit navigate(MainScreen::STUDY_ROOM_SCREEN);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Root.h"
 #include "appdata/AppDB.h"
+#include "appdata/AppEvents.h"
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"
 #include "appdata/LocalSaveData.h"
@@ -25,7 +26,7 @@ StudyRoomScreen::~StudyRoomScreen() = default;
 void StudyRoomScreen::initialize()
 {
     CacheSaveData::isFavorList = false;
-    StudyData::currentDay = 0;
+    StudyData::selectSet(0, StudyData::currentSet(), StudyData::currentPushTime());
     StudyItemManager::getInstance()->dispose();
 
     if (AttendanceManager::isAttendanceToday)
@@ -51,32 +52,30 @@ void StudyRoomScreen::initialize()
     loadFavourites();
 
     Root::addNativeEvent();
-    QPointer<StudyRoomScreen> self(this);
-    CacheSaveData::onActivate = [self] {
-        if (!self)
-            return;
-        self->refreshNotiTf();
+    _activation = connect(AppEvents::instance(), &AppEvents::activated, this, [this] {
+        refreshNotiTf();
         MainScreen *nav = MainScreen::instance();
         if (nav && nav->curScreenID() == MainScreen::STUDY_ROOM_SCREEN)
-            self->initData();
-    };
+            initData();
+    });
 }
 
 void StudyRoomScreen::dispose()
 {
-    // A hook left behind must not reach a screen that is gone.
-    CacheSaveData::onActivate = nullptr;
+    disconnect(_activation);
 }
 
 void StudyRoomScreen::loadFavourites()
 {
-    StudyData::favorIdxWords.clear();
+    StudyData::setFavorites({});
     if (AppDB *db = Root::appDB()) {
         db->selectAllData(AppDB::FAVOR_WORD_TABLE, [](const AppDB::Rows &rows) {
             if (!rows)
                 return;
+            QList<int> idxWords;
             for (const QVariantMap &row : *rows)
-                StudyData::favorIdxWords.append(row.value(QStringLiteral("idxWord")).toInt());
+                idxWords.append(row.value(QStringLiteral("idxWord")).toInt());
+            StudyData::setFavorites(idxWords);
         });
     }
 }
@@ -87,8 +86,8 @@ void StudyRoomScreen::initData()
     if (!db)
         return;
     StudyData::transData();
-    _mCurrentMonth = StudyData::transLessonToMonth(StudyData::currentLesson);
-    StudyData::currentMonth = _mCurrentMonth;
+    _mCurrentMonth = StudyData::transLessonToMonth(StudyData::currentLesson());
+    StudyData::selectMonth(_mCurrentMonth);
     const int month = _mCurrentMonth;
 
     db->selectDataAtMonth(AppDB::PROGRESS_TABLE, month, [this, db, month](const AppDB::Rows &rows) {
@@ -105,7 +104,7 @@ void StudyRoomScreen::initData()
                 table.append(ProgressStatusItem(d, month, d, 0, 0, 0));
             }
         }
-        StudyData::progressTblData = table;
+        StudyData::setMonthRows(table, StudyData::quizTblData());
 
         db->selectDataAtMonth(AppDB::QUIZ_TABLE, month, [this, db, month](const AppDB::Rows &quiz) {
             QList<QuizStatusItem> scores;
@@ -120,7 +119,7 @@ void StudyRoomScreen::initData()
                     scores.append(QuizStatusItem(1, month, s, 0));
                 }
             }
-            StudyData::quizTblData = scores;
+            StudyData::setMonthRows(StudyData::progressTblData(), scores);
             drawBottomSet();
         });
     });
@@ -144,7 +143,7 @@ void StudyRoomScreen::drawBottomSet()
         bool allStarted = true;
         for (int set = 0; set < SETS_PER_PAGE; ++set) {
             const int day = lesson * SETS_PER_PAGE + set;
-            const ProgressStatusItem &row = StudyData::progressTblData.at(day);
+            const ProgressStatusItem &row = StudyData::progressTblData().at(day);
             const int status = SetItem::statusOf(row.progress, row.repeat, row.pushtime, now);
             auto *item = new SetItem(day % 4, status, row.pushtime, this);
             item->setGlow(status == SetItem::REVIEW_DUE);
@@ -164,7 +163,7 @@ void StudyRoomScreen::drawBottomSet()
 
     for (int i = 0; i < _items.size(); ++i)
         _items.at(i)->setObjectName(QStringLiteral("set%1").arg(i));
-    _currentPage = StudyData::currentLesson % 4 + leadingPlaceholderPages();
+    _currentPage = StudyData::currentLesson() % 4 + leadingPlaceholderPages();
     setupTestButton();
     emit stripChanged();
     emit lessonChanged();
@@ -172,8 +171,9 @@ void StudyRoomScreen::drawBottomSet()
 
 void StudyRoomScreen::setupTestButton()
 {
-    const int q = StudyData::currentLesson % 4;
-    const int score = q < StudyData::quizTblData.size() ? StudyData::quizTblData.at(q).score : 0;
+    const int q = StudyData::currentLesson() % 4;
+    const int score =
+        q < StudyData::quizTblData().size() ? StudyData::quizTblData().at(q).score : 0;
     if (score > 0) {
         _testPicture = QStringLiteral("btnTest1_n");
         _testPressedPicture.clear();
@@ -195,7 +195,7 @@ void StudyRoomScreen::setupTestButton()
 
 QString StudyRoomScreen::lessonLabel() const
 {
-    return QStringLiteral("Lesson ") + QString::number(StudyData::currentLesson + 1);
+    return QStringLiteral("Lesson ") + QString::number(StudyData::currentLesson() + 1);
 }
 
 QList<QObject *> StudyRoomScreen::setItems() const
@@ -264,7 +264,8 @@ void StudyRoomScreen::refreshNotiTf()
 
 void StudyRoomScreen::leave(const QString &signal)
 {
-    CacheSaveData::onActivate = nullptr;
+    // Once left, coming to the front must not redraw this screen.
+    disconnect(_activation);
     emit navigate(signal);
 }
 
@@ -273,9 +274,7 @@ void StudyRoomScreen::pressSet(QObject *object)
     auto *item = qobject_cast<SetItem *>(object);
     if (!item || item->placeholder())
         return;
-    StudyData::currentDay = item->index() + StudyData::mPlusDay;
-    StudyData::currentPushTime = item->pushTime();
-    StudyData::currentSet = item->index();
+    StudyData::selectSet(item->index() + StudyData::mPlusDay(), item->index(), item->pushTime());
     if (!LocalSaveData::isShowInfo())
         LocalSaveData::setIsShowInfo(true);
 
@@ -283,10 +282,10 @@ void StudyRoomScreen::pressSet(QObject *object)
         Root::loaderInd()->setVisible(false);
         leave(MainScreen::STUDY_LIST_SCREEN);
     };
-    if (StudyData::currentPushTime > 0 && StudyData::currentPushTime < AppSettings::nowTime()) {
+    if (StudyData::currentPushTime() > 0 && StudyData::currentPushTime() < AppSettings::nowTime()) {
         // The review is due: a new pass starts from nothing.
         StudyData::setStudyProgress(0);
-        Root::appDB()->updateProgressData(StudyData::currentMonth, StudyData::currentDay, 0,
+        Root::appDB()->updateProgressData(StudyData::currentMonth(), StudyData::currentDay(), 0,
                                           StudyData::getRepeatCount(), 0, open);
     } else {
         open();
@@ -299,14 +298,14 @@ void StudyRoomScreen::pressTest()
         Platform::toast()->show(QStringLiteral("먼저 학습을 완료해주세요."));
         return;
     }
-    StudyData::currentQuiz = StudyData::currentLesson % 4;
+    StudyData::selectQuiz(StudyData::currentLesson() % 4);
     leave(MainScreen::QUIZ_SCREEN);
 }
 
 void StudyRoomScreen::pressMyList()
 {
     loadFavourites();
-    if (StudyData::favorIdxWords.isEmpty()) {
+    if (StudyData::favorIdxWords().isEmpty()) {
         Platform::toast()->show(QStringLiteral("등록된 단어가 없습니다."));
         return;
     }
@@ -336,13 +335,13 @@ void StudyRoomScreen::pressCat()
 
 void StudyRoomScreen::pagePrevious()
 {
-    if (StudyData::currentLesson > 0)
+    if (StudyData::currentLesson() > 0)
         emit scrollRequested(_currentPage - 1);
 }
 
 void StudyRoomScreen::pageNext()
 {
-    if (StudyData::currentLesson < AppSettings::MAX_LESSON - 1)
+    if (StudyData::currentLesson() < AppSettings::MAX_LESSON - 1)
         emit scrollRequested(_currentPage + 1);
 }
 
@@ -352,11 +351,11 @@ void StudyRoomScreen::scrollCompleted(int page)
     if (page < 0 || page > lastPage)
         return;
     _currentPage = page;
-    StudyData::currentLesson = page - leadingPlaceholderPages() + 4 * _mCurrentMonth;
+    StudyData::selectLesson(page - leadingPlaceholderPages() + 4 * _mCurrentMonth);
     setupTestButton();
     emit lessonChanged();
     StudyData::transData();
-    if (StudyData::transLessonToMonth(StudyData::currentLesson) != _mCurrentMonth)
+    if (StudyData::transLessonToMonth(StudyData::currentLesson()) != _mCurrentMonth)
         initData();
 }
 

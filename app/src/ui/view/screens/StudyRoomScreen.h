@@ -83,6 +83,7 @@ signals:
     void scrollRequested(int page);
 
 private:
+    QMetaObject::Connection _activation;
     void loadFavourites();
     void drawBottomSet();
     void setupTestButton();

@@ -1,0 +1,7 @@
+#include "appdata/AppEvents.h"
+
+AppEvents *AppEvents::instance()
+{
+    static AppEvents events;
+    return &events;
+}

@@ -46,7 +46,7 @@ Item {
         objectName: "setFace"
         anchors.centerIn: parent
         scale: tap.pressed ? 0.98 : 1
-        source: setItem.item.statusCode === 1 ? Theme.asset("btnStudy2_n") : setItem.item.statusCode === 2 ? Theme.asset("btnStudy3_n") : setItem.item.statusCode === 3 ? Theme.asset("btnStudy4_n") : Theme.asset("btnStudy1_n")
+        source: Theme.asset(setItem.item.picture)
     }
 
     StyledLabel {

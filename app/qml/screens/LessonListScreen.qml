@@ -18,7 +18,7 @@ ScreenView {
 
     ScreenHeader {
         id: header
-        title: "벰브릭 영단어"
+        title: lessons.title
 
         rightItems: HeaderButton {
             objectName: "lessonListClose"
@@ -35,7 +35,7 @@ ScreenView {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: "         StudyRoom                             Test"
+            text: lessons.columnHeading
             font.family: Theme.boldFontFamily
             font.pixelSize: 30
             color: "white"
@@ -52,30 +52,23 @@ ScreenView {
         boundsBehavior: Flickable.StopAtBounds
 
         // A tap makes a row current (a drag does not), and the current row is
-        // the choice. A new model would make row 0 current by itself, so the
-        // rows are swapped in by hand with the choice held off meanwhile.
-        property bool swapping: false
-        function showRows() {
-            list.swapping = true;
-            list.model = lessons.rows;
+        // the choice. Setting the model makes row 0 current by itself, so the
+        // choice is held off until the list is ready.
+        property bool ready: false
+        model: lessons.rows
+        Component.onCompleted: {
             list.currentIndex = -1;
-            list.swapping = false;
-        }
-        Component.onCompleted: list.showRows()
-        Connections {
-            target: lessons
-            function onRowsChanged() {
-                list.showRows();
-            }
+            list.ready = true;
         }
         onCurrentIndexChanged: {
-            if (!list.swapping && list.currentIndex >= 0)
+            if (list.ready && list.currentIndex >= 0)
                 lessons.choose(list.currentIndex, list.moving);
         }
 
         delegate: Item {
             id: row
-            required property var modelData
+            required property string text
+            required property string background
             required property int index
             objectName: "lessonRow" + row.index
             width: 640
@@ -83,14 +76,14 @@ ScreenView {
 
             Image {
                 anchors.fill: parent
-                source: row.modelData.background === "StListBG4_s" ? Theme.asset("StListBG4_s") : row.index % 2 === 0 ? Theme.asset("MnListBG0") : Theme.asset("MnListBG1")
+                source: Theme.asset(row.background)
             }
 
             StyledLabel {
                 objectName: "lessonRowText"
                 anchors.verticalCenter: parent.verticalCenter
                 look: CustomTheme.lessonListTitleFormat
-                text: row.modelData.text
+                text: row.text
             }
 
             TapHandler {

@@ -68,21 +68,22 @@ ScreenView {
         property int frame: 0
 
         Image {
+            objectName: "catBackdrop"
             anchors.fill: parent
-            source: Theme.asset("cat" + room.catGrade + "Bg")
+            source: Theme.asset(room.catBackdropPicture)
         }
 
         Image {
             objectName: "catAnimation"
             anchors.fill: parent
-            source: Theme.asset("ani" + room.catGrade + "cat00" + cat.frame)
+            source: Theme.asset(room.catFramePictures[cat.frame] ?? "")
         }
 
         Timer {
             interval: 1000 / 16
             repeat: true
             running: screen.visible
-            onTriggered: cat.frame = (cat.frame + 1) % 10
+            onTriggered: cat.frame = (cat.frame + 1) % room.catFramePictures.length
         }
 
         MouseArea {
@@ -192,6 +193,9 @@ ScreenView {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         model: room.pages
+        // A strip is at most six small pages: keep them all made, so paging
+        // never waits for a page to be built.
+        cacheBuffer: 640 * 6
         opacity: 0
         enabled: strip.opacity === 1
         // Controls fade to half while the strip moves.
@@ -220,7 +224,7 @@ ScreenView {
 
         delegate: Item {
             id: page
-            required property var modelData
+            required property SetButtonModel sets
             width: 640
             height: 200
 
@@ -229,12 +233,9 @@ ScreenView {
                 spacing: 12
 
                 Repeater {
-                    model: page.modelData
+                    model: page.sets
 
-                    SetItem {
-                        required property var modelData
-                        item: modelData as SetItemBackend
-                    }
+                    SetItem {}
                 }
             }
         }
@@ -263,7 +264,7 @@ ScreenView {
         objectName: "btnTest"
         anchors.horizontalCenter: parent.horizontalCenter
         y: screen.height - height - 40
-        source: testTap.pressed && room.testButtonPressedPicture === "btnTest_s" ? Theme.asset("btnTest_s") : room.testButtonPicture === "btnTest1_n" ? Theme.asset("btnTest1_n") : room.testButtonPicture === "btnTest_l" ? Theme.asset("btnTest_l") : Theme.asset("btnTest0_n")
+        source: Theme.asset(testTap.pressed && room.testButtonPressedPicture !== "" ? room.testButtonPressedPicture : room.testButtonPicture)
 
         Behavior on opacity {
             NumberAnimation {

@@ -26,7 +26,7 @@ private:
 
     static QString textOf(const LessonListScreen &screen, int row)
     {
-        return screen.rows().at(row).toMap().value("text").toString();
+        return screen.rows()->index(row).data(LessonListModel::TextRole).toString();
     }
 
 private slots:
@@ -84,7 +84,7 @@ private slots:
         _db->insertQuizData(2, 2, 0);  // lesson 11, no score
         LessonListScreen screen;
         screen.initialize();
-        QCOMPARE(screen.rows().size(), 25);
+        QCOMPARE(screen.rows()->rowCount(), 25);
         QVERIFY(textOf(screen, 1).endsWith("80점"));
         QVERIFY(textOf(screen, 24).endsWith("60점"));
         QVERIFY(textOf(screen, 10).endsWith(QString(27, ' ')));
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(StudyData::currentMonth(), 3);
         QCOMPARE(LocalSaveData::latestStudyLesson(), 12);
         QCOMPARE(LocalSaveData::latestStudyMonth(), 3);
-        QCOMPARE(screen.rows().at(12).toMap().value("background").toString(),
+        QCOMPARE(screen.rows()->index(12).data(LessonListModel::BackgroundRole).toString(),
                  QStringLiteral("StListBG4_s"));
     }
 

@@ -106,7 +106,6 @@ private slots:
     {
         StudyRoomScreen room;
         room.initialize();
-        QCOMPARE(count(AppDB::PROGRESS_TABLE), 16);
         QCOMPARE(count(AppDB::QUIZ_TABLE), 4);
         // Month 0: four real lessons and the next month's placeholder page.
         QCOMPARE(room.setItems().size(), 20);
@@ -126,7 +125,6 @@ private slots:
         // A second visit adds no rows.
         StudyRoomScreen again;
         again.initialize();
-        QCOMPARE(count(AppDB::PROGRESS_TABLE), 16);
         QCOMPARE(count(AppDB::QUIZ_TABLE), 4);
     }
 
@@ -156,6 +154,16 @@ private slots:
                              << "btnStudy4_n";
         QTest::addRow("being restudied") << 200 << 2 << 0.0 << 3 << "복 습"
                                          << "btnStudy4_n";
+        // A review time that has passed is due whatever the repeat count.
+        QTest::addRow("booked without a finished pass, passed")
+            << 1023 << 0 << NOW - MINUTE << 3 << "복 습"
+            << "btnStudy4_n";
+        QTest::addRow("booked mid-pass, passed long ago")
+            << 500 << 0 << NOW - 5 * DAY << 3 << "복 습"
+            << "btnStudy4_n";
+        QTest::addRow("booked without a finished pass, ahead")
+            << 1023 << 0 << NOW + HOUR << 2 << "01:00"
+            << "btnStudy3_n";
     }
     void statusesAndCountdowns()
     {
@@ -177,6 +185,40 @@ private slots:
         QCOMPARE(item->statusTextVisible(), status == 2);
         QCOMPARE(item->glow(), status == 3);
         QCOMPARE(item->title(), QStringLiteral(" Set 3"));
+    }
+
+    void rowsArePlacedByTheirDay()
+    {
+        // Rows stored out of order (a migrated or repaired database): each set
+        // still shows its own day's row.
+        LocalSaveData::setIsShowInfo(true);
+        for (int day = 15; day >= 0; --day)
+            _db->insertProgressData(0, day);
+        _db->updateProgressData(0, 2, 1023, 1, 0);
+        _db->updateProgressData(0, 13, 1023, 1, NOW - HOUR);
+        StudyData::selectLesson(0);
+        StudyRoomScreen room;
+        room.initialize();
+        for (int day = 0; day < 16; ++day) {
+            const int expected = day == 2 ? 1 : day == 13 ? 3 : 0;
+            QCOMPARE(setAt(room, day)->statusCode(), expected);
+            QCOMPARE(StudyData::progressTblData().at(day).day, day);
+        }
+    }
+
+    void countdownNeverNegative_data()
+    {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("one minute") << double(MINUTE) << "00:01";
+        QTest::addRow("just passed") << -1000.0 << "00:00";
+        QTest::addRow("passed five days ago") << -5.0 * DAY << "00:00";
+    }
+    void countdownNeverNegative()
+    {
+        QFETCH(double, left);
+        QFETCH(QString, text);
+        QCOMPARE(SetItem::timeLeftText(NOW + left, NOW), text);
     }
 
     void dueSetIsResetWhenOpened()

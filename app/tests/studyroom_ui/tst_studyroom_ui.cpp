@@ -3,6 +3,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
+#include "manager/AttendanceManager.h"
 #include "platform/api/LocalNotification.h"
 #include "platform/fake/FakePlatform.h"
 #include "view/container/AlarmSettingDialog.h"
@@ -318,6 +319,40 @@ private slots:
         QCOMPARE(_driver->find("setStrip")->property("currentIndex").toInt(), 3);
         // Paging leaves the remembered lesson alone.
         QCOMPARE(LocalSaveData::latestStudyLesson(), 0);
+    }
+
+    void catFollowsTheGrade_data()
+    {
+        QTest::addColumn<int>("daysAttended"); // of the seven days before today
+        QTest::addColumn<int>("grade");
+        QTest::addRow("new learner") << 0 << 1;
+        QTest::addRow("four days") << 4 << 3;
+        QTest::addRow("every day") << 7 << 5;
+    }
+    void catFollowsTheGrade()
+    {
+        QFETCH(int, daysAttended);
+        QFETCH(int, grade);
+        seed({});
+        // Attended today already (no card) and on the days before.
+        LocalSaveData::init();
+        const QDate today = AttendanceManager::today();
+        QList<double> dates(AttendanceManager::WINDOW, 0);
+        for (int i = 0; i <= daysAttended; ++i)
+            dates[AttendanceManager::WINDOW - 1 - i] =
+                AttendanceManager::midnightOf(today.addDays(-i));
+        LocalSaveData::setAttendanceScores(QList<double>(AttendanceManager::WINDOW, 0));
+        LocalSaveData::setAttendanceExDate({});
+        LocalSaveData::setAttendanceDate(dates);
+        LocalSaveData::close();
+        startOnStudyRoom();
+        QCOMPARE(room()->catGrade(), grade);
+        QCOMPARE(sourceOf(_driver->find("catBackdrop")),
+                 picture(QStringLiteral("cat%1Bg").arg(grade)));
+        const QString frame = sourceOf(_driver->find("catAnimation"));
+        QVERIFY2(frame.startsWith(picture(QStringLiteral("ani%1cat00").arg(grade))),
+                 qPrintable(frame));
+        _driver->screenshot(QStringLiteral("study-room-cat-grade-%1").arg(grade));
     }
 
     void myListWithoutFavourites()

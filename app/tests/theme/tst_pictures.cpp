@@ -2,12 +2,15 @@
 // and in the built pictures, so a misspelt or missing name fails here instead
 // of showing nothing. Names are found where the code asks for them:
 // atlas("name") / asset("name") calls (C++ and Theme.atlas / Theme.asset in QML)
-// and "image://atlas|assets|embed/name" literals. Names built at run time are
-// listed in computedNames() below.
+// and "image://atlas|assets|embed/name" literals. Names that backends hand to
+// the views are asked from each backend in computedNames() below.
 #include "theme/AtlasTheme.h"
 #include "theme/BaseTheme.h"
 #include "theme/EmbedAssets.h"
 #include "theme/TextureAtlas.h"
+#include "view/renderer/LessonListRenderer.h"
+#include "view/renderer/SetItem.h"
+#include "view/screens/StudyRoomScreen.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -39,18 +42,16 @@ QString assetsDir()
     return QStringLiteral(VEMBRIK_ASSETS_DIR);
 }
 
-// Names the app builds from parts; keep in step with the code that builds them.
+// Names the backends give the views: each says which it can produce.
 QList<Wanted> computedNames()
 {
     QList<Wanted> names;
-    // Cat grades 1 to 5: a backdrop and a ten-frame loop each.
-    for (int grade = 1; grade <= 5; ++grade) {
-        names.append({"assets", QStringLiteral("cat%1Bg").arg(grade), "cat grade backdrop"});
-        for (int frame = 0; frame < 10; ++frame)
-            names.append({"assets",
-                          QStringLiteral("ani%1cat%2").arg(grade).arg(frame, 3, 10, QChar('0')),
-                          "cat grade loop"});
-    }
+    for (const QString &name : StudyRoomScreen::pictureNames())
+        names.append({"assets", name, "StudyRoomScreen::pictureNames"});
+    for (const QString &name : SetItem::pictureNames())
+        names.append({"assets", name, "SetItem::pictureNames"});
+    for (const QString &name : LessonListRenderer::pictureNames())
+        names.append({"assets", name, "LessonListRenderer::pictureNames"});
     for (const QString &name : AtlasTheme::sheetPictures())
         names.append({"atlas", name, "AtlasTheme::sheetPictures"});
     for (const QString &name : AtlasTheme::folderPictures())

@@ -17,6 +17,13 @@ class StudyData
 public:
     static inline const QString NAG_MODE = QStringLiteral("nagMode");
     static inline const QString SENTENCE_MODE = QStringLiteral("sentenceMode");
+    // The curriculum: a month holds four lessons of four sets (16 days); the
+    // last month holds one lesson only.
+    static constexpr int LESSONS_PER_MONTH = 4;
+    static constexpr int SETS_PER_LESSON = 4;
+    static constexpr int DAYS_PER_MONTH = LESSONS_PER_MONTH * SETS_PER_LESSON;
+    static constexpr int ITEMS_PER_SET = 10;
+    static constexpr int LAST_MONTH = 6;
     static inline const QStringList STR_ELAPSE_TIMES = {
         QStringLiteral("1일"), QStringLiteral("일주일"), QStringLiteral("30일")};
 

@@ -15,3 +15,8 @@ QString LessonListRenderer::background(int rowIndex, bool selected)
         return QStringLiteral("StListBG4_s");
     return QStringLiteral("MnListBG") + QString::number(rowIndex % 2);
 }
+
+QStringList LessonListRenderer::pictureNames()
+{
+    return {background(0, false), background(1, false), background(0, true)};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // How a lesson row reads and looks.
 class LessonListRenderer
@@ -12,4 +13,6 @@ public:
 
     static QString rowText(int rowIndex, int score);
     static QString background(int rowIndex, bool selected);
+    // Every background a row can show.
+    static QStringList pictureNames();
 };

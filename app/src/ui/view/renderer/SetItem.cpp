@@ -3,6 +3,8 @@
 #include "appdata/AppSettings.h"
 #include "utils/NumberFormat.h"
 
+#include <algorithm>
+
 SetItem::SetItem(int index, int statusCode, double pushTime, QObject *parent)
     : QObject(parent), _index(index), _pushTime(pushTime)
 {
@@ -12,15 +14,42 @@ SetItem::SetItem(int index, int statusCode, double pushTime, QObject *parent)
 SetItem *SetItem::placeholder(int index, double opacity, QObject *parent)
 {
     auto *item = new SetItem(index, NOT_STUDIED, 0, parent);
-    item->_placeholder = true;
-    item->_opacity = opacity;
+    item->assignPlaceholder(index, opacity);
     return item;
+}
+
+void SetItem::assign(int index, int statusCode, double pushTime)
+{
+    _index = index;
+    _pushTime = pushTime;
+    _placeholder = false;
+    _opacity = 1;
+    setStatusCode(statusCode);
+}
+
+void SetItem::assignPlaceholder(int index, double opacity)
+{
+    _index = index;
+    _pushTime = 0;
+    _placeholder = true;
+    _opacity = opacity;
+    setStatusCode(NOT_STUDIED);
+}
+
+QStringList SetItem::pictureNames()
+{
+    QStringList names;
+    for (int status = NOT_STUDIED; status <= REVIEW_DUE; ++status)
+        names.append(QStringLiteral("btnStudy%1_n").arg(status + 1));
+    return names;
 }
 
 int SetItem::statusOf(int progress, int repeat, double pushtime, double now)
 {
+    // A review time that has passed is due whatever the repeat count (a booking
+    // without a finished pass, or a migrated row, has repeat 0).
     const bool due =
-        repeat > 0 && ((pushtime > 0 && pushtime < now) || (pushtime == 0 && progress != 1023));
+        (pushtime > 0 && pushtime < now) || (repeat > 0 && pushtime == 0 && progress != 1023);
     int status = NOT_STUDIED;
     if (progress == 1023)
         status = STUDIED;
@@ -33,7 +62,8 @@ int SetItem::statusOf(int progress, int repeat, double pushtime, double now)
 
 QString SetItem::timeLeftText(double pushTime, double now)
 {
-    const qint64 left = qint64(pushTime - now);
+    // Never a negative countdown, should the moment pass between two redraws.
+    const qint64 left = std::max<qint64>(0, qint64(pushTime - now));
     if (left > 86400000)
         return QString::number(left / 86400000 + 1) + QStringLiteral("일");
     return NumberFormat::secondToHour3(left / 1000);

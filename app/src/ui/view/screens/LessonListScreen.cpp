@@ -10,17 +10,12 @@
 #include "view/renderer/LessonListRenderer.h"
 #include "view/screens/MainScreen.h"
 
-#include <QVariantMap>
-
-LessonListScreen::LessonListScreen(QObject *parent) : BaseScreen(parent)
-{
-    for (int i = 0; i < AppSettings::MAX_LESSON; ++i)
-        _items.append(LessonListItem{QString::number(i + 1), false, 0});
-}
+LessonListScreen::LessonListScreen(QObject *parent)
+    : BaseScreen(parent), _rows(new LessonListModel(AppSettings::MAX_LESSON, this))
+{}
 
 void LessonListScreen::initialize()
 {
-    emit rowsChanged();
     AppDB *db = Root::appDB();
     if (!db)
         return;
@@ -32,31 +27,17 @@ void LessonListScreen::initialize()
                                row.value(QStringLiteral("sequence")).toInt();
             if (lesson < 0 || lesson >= AppSettings::MAX_LESSON)
                 continue;
-            _items[lesson].score = row.value(QStringLiteral("score")).toInt();
+            _rows->setScore(lesson, row.value(QStringLiteral("score")).toInt());
         }
-        emit rowsChanged();
     });
-}
-
-QVariantList LessonListScreen::rows() const
-{
-    QVariantList list;
-    for (int i = 0; i < _items.size(); ++i) {
-        list.append(QVariantMap{
-            {QStringLiteral("text"), LessonListRenderer::rowText(i, _items.at(i).score)},
-            {QStringLiteral("background"), LessonListRenderer::background(i, i == _selected)},
-            {QStringLiteral("texture"), _items.at(i).texture}});
-    }
-    return list;
 }
 
 void LessonListScreen::choose(int rowIndex, bool scrolling)
 {
     CacheSaveData::isFavorList = false;
-    if (scrolling || rowIndex < 0 || rowIndex >= _items.size())
+    if (scrolling || rowIndex < 0 || rowIndex >= _rows->rowCount())
         return;
-    _selected = rowIndex;
-    emit rowsChanged();
+    _rows->setSelected(rowIndex);
     StudyData::selectLesson(rowIndex);
     LocalSaveData::setLatestStudyLesson(rowIndex);
     LocalSaveData::setLatestStudyMonth(StudyData::currentMonth());

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "view/renderer/LessonListItem.h"
+#include "view/renderer/LessonListModel.h"
 #include "view/screens/BaseScreen.h"
 
 #include <QList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // All 25 lessons with their best quiz scores; choosing one opens the study
@@ -13,8 +13,9 @@ class LessonListScreen : public BaseScreen
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(LessonListScreenBackend)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
-    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY rowsChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString columnHeading READ columnHeading CONSTANT)
+    Q_PROPERTY(LessonListModel *rows READ rows CONSTANT)
 
 public:
     static inline const QString TITLE = QStringLiteral("벰브릭 영단어");
@@ -29,15 +30,13 @@ public:
     // A tap on a row; ignored while the list is still scrolling.
     Q_INVOKABLE void choose(int rowIndex, bool scrolling = false);
 
-    const QList<LessonListItem> &items() const { return _items; }
+    QString title() const { return TITLE; }
+    QString columnHeading() const { return COLUMN_HEADING; }
+    const QList<LessonListItem> &items() const { return _rows->items(); }
     // For each row: text and background picture.
-    QVariantList rows() const;
-    int selectedRow() const { return _selected; }
-
-signals:
-    void rowsChanged();
+    LessonListModel *rows() const { return _rows; }
+    int selectedRow() const { return _rows->selected(); }
 
 private:
-    QList<LessonListItem> _items;
-    int _selected = -1;
+    LessonListModel *_rows;
 };

@@ -6,6 +6,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"
 #include "appdata/LocalSaveData.h"
+#include "appdata/MonthRows.h"
 #include "appdata/StudyData.h"
 #include "manager/AttendanceManager.h"
 #include "manager/StudyItemManager.h"
@@ -15,11 +16,14 @@
 #include "view/container/ConfirmDialog.h"
 #include "view/container/PopUpManager.h"
 #include "view/renderer/SetItem.h"
+#include "view/renderer/StripPageModel.h"
 #include "view/screens/MainScreen.h"
 
 #include <QPointer>
 
-StudyRoomScreen::StudyRoomScreen(QObject *parent) : BaseScreen(parent) {}
+StudyRoomScreen::StudyRoomScreen(QObject *parent)
+    : BaseScreen(parent), _pages(new StripPageModel(SETS_PER_PAGE, this))
+{}
 
 StudyRoomScreen::~StudyRoomScreen() = default;
 
@@ -32,7 +36,11 @@ void StudyRoomScreen::initialize()
     if (AttendanceManager::isAttendanceToday)
         AttendanceDialog::open();
 
-    _catGrade = AttendanceManager::getGrade();
+    const int grade = AttendanceManager::getGrade();
+    if (grade != _catGrade) {
+        _catGrade = grade;
+        emit catGradeChanged();
+    }
     _noticeExists = true;
     if (!LocalSaveData::isShowInfo()) {
         setNotice(GUIDANCE);
@@ -91,79 +99,81 @@ void StudyRoomScreen::initData()
     const int month = _mCurrentMonth;
 
     db->selectDataAtMonth(AppDB::PROGRESS_TABLE, month, [this, db, month](const AppDB::Rows &rows) {
-        QList<ProgressStatusItem> table;
-        for (int d = 0; d < 16; ++d) {
-            if (rows && d < rows->size()) {
-                const QVariantMap &r = rows->at(d);
-                table.append(ProgressStatusItem(r.value("id").toInt(), r.value("month").toInt(),
-                                                r.value("day").toInt(), r.value("progress").toInt(),
-                                                r.value("repeat").toInt(),
-                                                r.value("pushtime").toDouble()));
-            } else {
-                db->insertProgressData(month, d);
-                table.append(ProgressStatusItem(d, month, d, 0, 0, 0));
-            }
-        }
-        StudyData::setMonthRows(table, StudyData::quizTblData());
-
-        db->selectDataAtMonth(AppDB::QUIZ_TABLE, month, [this, db, month](const AppDB::Rows &quiz) {
-            QList<QuizStatusItem> scores;
-            for (int s = 0; s < 4; ++s) {
-                if (quiz && s < quiz->size()) {
-                    const QVariantMap &r = quiz->at(s);
-                    scores.append(QuizStatusItem(r.value("id").toInt(), r.value("month").toInt(),
-                                                 r.value("sequence").toInt(),
-                                                 r.value("score").toInt()));
-                } else {
-                    db->insertQuizData(month, s, 0);
-                    scores.append(QuizStatusItem(1, month, s, 0));
-                }
-            }
-            StudyData::setMonthRows(StudyData::progressTblData(), scores);
-            drawBottomSet();
-        });
+        const QList<ProgressStatusItem> progress = MonthRows::progress(
+            rows, month, [db, month](int day) { db->insertProgressData(month, day); });
+        db->selectDataAtMonth(
+            AppDB::QUIZ_TABLE, month, [this, db, month, progress](const AppDB::Rows &quiz) {
+                StudyData::setMonthRows(progress,
+                                        MonthRows::quiz(quiz, month, [db, month](int sequence) {
+                                            db->insertQuizData(month, sequence, 0);
+                                        }));
+                drawBottomSet();
+            });
     });
 }
 
 void StudyRoomScreen::drawBottomSet()
 {
-    // The view may still hold the old buttons until it redraws.
-    for (SetItem *item : std::as_const(_items))
-        item->deleteLater();
-    _items.clear();
+    struct Slot
+    {
+        int index;
+        int status;
+        double pushTime;
+        bool placeholder;
+        double opacity;
+    };
+    QList<Slot> strip;
     _arrAvailTest.clear();
 
     const double now = AppSettings::nowTime();
     if (leadingPlaceholderPages() > 0) {
         for (int i = 0; i < SETS_PER_PAGE; ++i)
-            _items.append(SetItem::placeholder(i, PREVIOUS_PLACEHOLDER_OPACITY, this));
+            strip.append({i, SetItem::NOT_STUDIED, 0, true, PREVIOUS_PLACEHOLDER_OPACITY});
     }
-    const int lessons = _mCurrentMonth == 6 ? 1 : 4;
+    const int lessons = _mCurrentMonth == StudyData::LAST_MONTH ? 1 : StudyData::LESSONS_PER_MONTH;
     for (int lesson = 0; lesson < lessons; ++lesson) {
         bool allStarted = true;
         for (int set = 0; set < SETS_PER_PAGE; ++set) {
             const int day = lesson * SETS_PER_PAGE + set;
             const ProgressStatusItem &row = StudyData::progressTblData().at(day);
             const int status = SetItem::statusOf(row.progress, row.repeat, row.pushtime, now);
-            auto *item = new SetItem(day % 4, status, row.pushtime, this);
-            item->setGlow(status == SetItem::REVIEW_DUE);
-            connect(item, &SetItem::pressed, this, [this](SetItem *s) { pressSet(s); });
-            _items.append(item);
+            strip.append({set, status, row.pushtime, false, 1});
             if (status == SetItem::NOT_STUDIED)
                 allStarted = false;
         }
         _arrAvailTest.append(allStarted);
     }
-    if (_mCurrentMonth != 6) {
+    if (_mCurrentMonth != StudyData::LAST_MONTH) {
         for (int i = 0; i < SETS_PER_PAGE; ++i)
-            _items.append(SetItem::placeholder(i, NEXT_PLACEHOLDER_OPACITY, this));
+            strip.append({i, SetItem::NOT_STUDIED, 0, true, NEXT_PLACEHOLDER_OPACITY});
+    }
+
+    // Buttons keep their slot; only a slot beyond the new strip loses its button.
+    while (_items.size() < strip.size()) {
+        auto *item = new SetItem(0, SetItem::NOT_STUDIED, 0, this);
+        item->setObjectName(QStringLiteral("set%1").arg(_items.size()));
+        connect(item, &SetItem::pressed, this, [this](SetItem *s) { pressSet(s); });
+        _items.append(item);
+    }
+    QList<SetItem *> gone;
+    while (_items.size() > strip.size())
+        gone.append(_items.takeLast());
+    for (int i = 0; i < strip.size(); ++i) {
+        const Slot &slot = strip.at(i);
+        SetItem *item = _items.at(i);
+        if (slot.placeholder)
+            item->assignPlaceholder(slot.index, slot.opacity);
+        else
+            item->assign(slot.index, slot.status, slot.pushTime);
+        item->setGlow(!slot.placeholder && slot.status == SetItem::REVIEW_DUE);
     }
     if (!LocalSaveData::isShowInfo() && !_items.isEmpty())
         _items.first()->setGlow(true);
+    _pages->setItems(_items);
+    qDeleteAll(gone);
 
-    for (int i = 0; i < _items.size(); ++i)
-        _items.at(i)->setObjectName(QStringLiteral("set%1").arg(i));
-    _currentPage = StudyData::currentLesson() % 4 + leadingPlaceholderPages();
+    _currentPage =
+        StudyData::currentLesson() % StudyData::LESSONS_PER_MONTH + leadingPlaceholderPages();
     setupTestButton();
     emit stripChanged();
     emit lessonChanged();
@@ -175,17 +185,17 @@ void StudyRoomScreen::setupTestButton()
     const int score =
         q < StudyData::quizTblData().size() ? StudyData::quizTblData().at(q).score : 0;
     if (score > 0) {
-        _testPicture = QStringLiteral("btnTest1_n");
+        _testPicture = TEST_SCORED_PICTURE;
         _testPressedPicture.clear();
         _testLabel = QString::number(score) + QStringLiteral("점");
         _testName = READY;
     } else if (!_arrAvailTest.value(q, false)) {
-        _testPicture = QStringLiteral("btnTest_l");
-        _testPressedPicture = QStringLiteral("btnTest_s");
+        _testPicture = TEST_LOCKED_PICTURE;
+        _testPressedPicture = TEST_LOCKED_PRESSED_PICTURE;
         _testLabel.clear();
         _testName = NOT_READY;
     } else {
-        _testPicture = QStringLiteral("btnTest0_n");
+        _testPicture = TEST_READY_PICTURE;
         _testPressedPicture.clear();
         _testLabel.clear();
         _testName = READY;
@@ -206,16 +216,38 @@ QList<QObject *> StudyRoomScreen::setItems() const
     return list;
 }
 
-QVariantList StudyRoomScreen::pages() const
+QString StudyRoomScreen::catBackdropPicture() const
 {
-    QVariantList pages;
-    for (int first = 0; first + SETS_PER_PAGE <= _items.size(); first += SETS_PER_PAGE) {
-        QVariantList page;
-        for (int i = first; i < first + SETS_PER_PAGE; ++i)
-            page.append(QVariant::fromValue<QObject *>(_items.at(i)));
-        pages.append(QVariant(page));
+    return catBackdropOf(_catGrade);
+}
+
+QStringList StudyRoomScreen::catFramePictures() const
+{
+    return catFramesOf(_catGrade);
+}
+
+QString StudyRoomScreen::catBackdropOf(int grade)
+{
+    return QStringLiteral("cat%1Bg").arg(grade);
+}
+
+QStringList StudyRoomScreen::catFramesOf(int grade)
+{
+    QStringList frames;
+    for (int frame = 0; frame < CAT_FRAMES; ++frame)
+        frames.append(QStringLiteral("ani%1cat%2").arg(grade).arg(frame, 3, 10, QLatin1Char('0')));
+    return frames;
+}
+
+QStringList StudyRoomScreen::pictureNames()
+{
+    QStringList names = {TEST_SCORED_PICTURE, TEST_LOCKED_PICTURE, TEST_LOCKED_PRESSED_PICTURE,
+                         TEST_READY_PICTURE};
+    for (int grade = 1; grade <= CAT_GRADES; ++grade) {
+        names.append(catBackdropOf(grade));
+        names.append(catFramesOf(grade));
     }
-    return pages;
+    return names;
 }
 
 void StudyRoomScreen::setNotice(const QString &text)

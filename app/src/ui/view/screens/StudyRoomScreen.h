@@ -4,10 +4,10 @@
 
 #include <QList>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class SetItem;
+class StripPageModel;
 
 // The hub: the current lesson's four sets with their study and review states,
 // paging through all lessons, the cat of the attendance grade and the review
@@ -19,8 +19,10 @@ class StudyRoomScreen : public BaseScreen
     QML_NAMED_ELEMENT(StudyRoomScreenBackend)
     Q_PROPERTY(QString lessonLabel READ lessonLabel NOTIFY lessonChanged)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY noticeChanged)
-    Q_PROPERTY(int catGrade READ catGrade CONSTANT)
-    Q_PROPERTY(QVariantList pages READ pages NOTIFY stripChanged)
+    Q_PROPERTY(int catGrade READ catGrade NOTIFY catGradeChanged)
+    Q_PROPERTY(QString catBackdropPicture READ catBackdropPicture NOTIFY catGradeChanged)
+    Q_PROPERTY(QStringList catFramePictures READ catFramePictures NOTIFY catGradeChanged)
+    Q_PROPERTY(StripPageModel *pages READ pages CONSTANT)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY stripChanged)
     Q_PROPERTY(QString testButtonName READ testButtonName NOTIFY testButtonChanged)
     Q_PROPERTY(QString testButtonPicture READ testButtonPicture NOTIFY testButtonChanged)
@@ -32,7 +34,13 @@ public:
     static inline const QString GUIDANCE = QStringLiteral("하단의 버튼을 눌러 학습을 시작하세요!");
     static inline const QString READY = QStringLiteral("readyToTest");
     static inline const QString NOT_READY = QStringLiteral("notReadyToTest");
+    static inline const QString TEST_SCORED_PICTURE = QStringLiteral("btnTest1_n");
+    static inline const QString TEST_LOCKED_PICTURE = QStringLiteral("btnTest_l");
+    static inline const QString TEST_LOCKED_PRESSED_PICTURE = QStringLiteral("btnTest_s");
+    static inline const QString TEST_READY_PICTURE = QStringLiteral("btnTest0_n");
     static constexpr int SETS_PER_PAGE = 4;
+    static constexpr int CAT_GRADES = 5;
+    static constexpr int CAT_FRAMES = 10;
     static constexpr double PREVIOUS_PLACEHOLDER_OPACITY = 0.4;
     static constexpr double NEXT_PLACEHOLDER_OPACITY = 0.3;
 
@@ -62,9 +70,14 @@ public:
     QString lessonLabel() const;
     QString noticeText() const { return _noticeText; }
     int catGrade() const { return _catGrade; }
+    QString catBackdropPicture() const;
+    // The cat's loop at the current grade, frame by frame.
+    QStringList catFramePictures() const;
     QList<QObject *> setItems() const;
     // The strip's pages of four set buttons each.
-    QVariantList pages() const;
+    StripPageModel *pages() const { return _pages; }
+    // Every picture the room itself may ask for by a name it builds.
+    static QStringList pictureNames();
     int currentPage() const { return _currentPage; }
     QString testButtonName() const { return _testName; }
     QString testButtonPicture() const { return _testPicture; }
@@ -76,6 +89,7 @@ public:
 
 signals:
     void lessonChanged();
+    void catGradeChanged();
     void noticeChanged();
     void stripChanged();
     void testButtonChanged();
@@ -90,18 +104,22 @@ private:
     void setNotice(const QString &text);
     void nameRow(const QVariantMap &row);
     void leave(const QString &signal);
+    static QString catBackdropOf(int grade);
+    static QStringList catFramesOf(int grade);
     int leadingPlaceholderPages() const { return _mCurrentMonth == 0 ? 0 : 1; }
 
     int _mCurrentMonth = 0;
     QList<bool> _arrAvailTest;
     bool _isShowExitPopUp = false;
+    // One button a slot of the strip, kept across redraws.
     QList<SetItem *> _items;
+    StripPageModel *_pages;
     int _currentPage = 0;
     int _catGrade = 1;
     bool _noticeExists = false;
     QString _noticeText;
     QString _testName;
-    QString _testPicture;
+    QString _testPicture = TEST_READY_PICTURE;
     QString _testPressedPicture;
     QString _testLabel;
 };

@@ -8,13 +8,20 @@ PopUpPanel {
 
     required property ConfirmDialogBackend popUp
 
+    // The buttons sit a fixed gap above the panel's foot; with two, "No" takes
+    // the left half.
+    readonly property int buttonY: dialog.height - 95
+    readonly property int buttonMargin: 20
+    readonly property int halfButtonWidth: 222
+    readonly property int buttonGap: 26
+
     height: dialog.popUp.panelHeight
     title: dialog.popUp.title
 
     Text {
         objectName: "confirmMessage"
         y: 95
-        width: 520
+        width: dialog.width
         height: 150
         text: dialog.popUp.content
         font.family: Theme.boldFontFamily
@@ -30,9 +37,9 @@ PopUpPanel {
     PopUpButton {
         objectName: "confirmNo"
         visible: dialog.popUp.hasNo
-        x: 20
-        y: dialog.popUp.buttonY
-        width: 222
+        x: dialog.buttonMargin
+        y: dialog.buttonY
+        width: dialog.halfButtonWidth
         skin: Theme.asset("PuBtnNo")
         text: dialog.popUp.labelNo
         onClicked: dialog.popUp.pressNo()
@@ -40,9 +47,9 @@ PopUpPanel {
 
     PopUpButton {
         objectName: "confirmYes"
-        x: dialog.popUp.yesX
-        y: dialog.popUp.buttonY
-        width: dialog.popUp.yesWidth
+        x: dialog.popUp.hasNo ? dialog.buttonMargin + dialog.halfButtonWidth + dialog.buttonGap : dialog.buttonMargin
+        y: dialog.buttonY
+        width: dialog.popUp.hasNo ? dialog.halfButtonWidth : dialog.width - 2 * dialog.buttonMargin
         skin: Theme.asset("PuBtnYes")
         text: dialog.popUp.labelYes
         onClicked: dialog.popUp.pressYes()

@@ -1,4 +1,5 @@
 #include "AppMain.h"
+#include "UiLog.h"
 
 #include "Root.h"
 #include "VembrikEnglish.h"
@@ -10,8 +11,6 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-
-Q_LOGGING_CATEGORY(lcApp, "vembrik.app")
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "Root.h"
+#include "UiLog.h"
 
 #include "appdata/AppDB.h"
 #include "appdata/AppSettings.h"
@@ -21,8 +22,6 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcStart, "vembrik.start")
 
 Root::Root(QObject *parent) : QObject(parent)
 {
@@ -50,9 +49,10 @@ Root *Root::instance()
     return _instance;
 }
 
-Root *Root::create(QQmlEngine *, QJSEngine *)
+Root *Root::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    Root *root = _instance ? _instance : new Root(nullptr);
+    // Without a running app (a gallery, a test), the engine owns a stand-in.
+    Root *root = _instance ? _instance : new Root(qmlEngine);
     QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
     return root;
 }

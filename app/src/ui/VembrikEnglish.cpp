@@ -1,4 +1,5 @@
 #include "VembrikEnglish.h"
+#include "UiLog.h"
 
 #include "DesignSpace.h"
 #include "Root.h"
@@ -23,8 +24,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcEntry, "vembrik.start")
 
 VembrikEnglish::VembrikEnglish(const Options &options, QObject *parent)
     : QObject(parent), _options(options)
@@ -51,24 +50,40 @@ void VembrikEnglish::computeDesignSpace()
 
 bool VembrikEnglish::run()
 {
-    // 1, 2.
     computeDesignSpace();
-    if (_options.showFirstSplash) {
-        _firstSplash = std::make_unique<FirstSplash>(AppSettings::ratio);
-        _firstSplash->resize(_options.windowSize);
-        _firstSplash->show();
-    }
+    showFirstSplash();
+    queueAssets();
+    if (!startDisplayLayer())
+        return false;
+    setUpNotifications();
+    LocalSaveData::init();
+    scheduleRootStart();
+    return true;
+}
 
-    // 3: queued, nothing loads yet.
-    const QString installDir =
-        _options.installDir.isEmpty() ? AssetManager::installDir() : _options.installDir;
-    _assets = std::make_unique<AssetManager>(installDir);
+void VembrikEnglish::showFirstSplash()
+{
+    if (!_options.showFirstSplash)
+        return;
+    _firstSplash = std::make_unique<FirstSplash>(AppSettings::ratio);
+    _firstSplash->resize(_options.windowSize);
+    _firstSplash->show();
+}
+
+// Queued only: nothing is read until the theme loads the queue.
+void VembrikEnglish::queueAssets()
+{
+    _installDir = _options.installDir.isEmpty() ? AssetManager::installDir() : _options.installDir;
+    _assets = std::make_unique<AssetManager>(_installDir);
     for (const char *folder : {"image", "atlascat", "sound"})
         _assets->enqueue(QLatin1String(folder));
+}
 
-    // 4: the display layer with Root.
+// The display layer with Root: the QML engine and the main window.
+bool VembrikEnglish::startDisplayLayer()
+{
     _root = new Root(this);
-    _introMovie = new IntroMovie(installDir, this);
+    _introMovie = new IntroMovie(_installDir, this);
     connect(_introMovie, &IntroMovie::ended, _root, [this] { _root->setTouchable(true); });
     ToastQueue::instance()->attach();
     AlertPresenter::instance()->attach();
@@ -84,24 +99,23 @@ bool VembrikEnglish::run()
         window->setProperty("introMovie", QVariant::fromValue<QObject *>(_introMovie));
         emit windowCreated(window, _root);
     }
+    return true;
+}
 
-    // 5, 6.
-    setUpNotifications();
-    LocalSaveData::init();
-
-    // 7.
+// Root starts after the fixed splash wait.
+void VembrikEnglish::scheduleRootStart()
+{
     QTimer::singleShot(_options.startDelayMs, this, [this] {
         emit rootStarted();
         _root->start(_assets.get(), [this] { continueStart(); });
     });
-    return true;
 }
 
 void VembrikEnglish::setUpNotifications()
 {
     LocalNotificationService *service = Platform::notifications();
     if (!service->isSupported()) {
-        qCInfo(lcEntry) << "local notifications are not supported here";
+        qCInfo(lcStart) << "local notifications are not supported here";
         return;
     }
     connect(service, &LocalNotificationService::notificationArrived, this,
@@ -111,7 +125,7 @@ void VembrikEnglish::setUpNotifications()
     service->setupChannel(CHANNEL_ID, CHANNEL_ID, false);
     service->requestPermission(this, [](bool granted) {
         if (!granted)
-            qCInfo(lcEntry) << "notification permission not granted";
+            qCInfo(lcStart) << "notification permission not granted";
     });
 }
 
@@ -121,7 +135,7 @@ void VembrikEnglish::onNotification(const LocalNotification &notification)
         return;
     const QJsonDocument doc = QJsonDocument::fromJson(notification.payload.toUtf8());
     if (!doc.isObject()) {
-        qCWarning(lcEntry) << "notification" << notification.id << "has an unreadable payload";
+        qCWarning(lcStart) << "notification" << notification.id << "has an unreadable payload";
         return;
     }
     if (NotificationsHelper *helper = Root::notiHelper())

@@ -55,6 +55,10 @@ signals:
 
 private:
     void computeDesignSpace();
+    void showFirstSplash();
+    void queueAssets();
+    bool startDisplayLayer();
+    void scheduleRootStart();
     void setUpNotifications();
     void onNotification(const LocalNotification &notification);
     void continueStart();
@@ -63,6 +67,7 @@ private:
 
     Options _options;
     std::unique_ptr<AssetManager> _assets;
+    QString _installDir;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     std::unique_ptr<QWindow> _firstSplash;
     QPointer<Root> _root;

@@ -3,7 +3,11 @@
 #include "view/container/PopUpManager.h"
 
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QTest>
+#include <memory>
 
 class TestConfirmDialog : public QObject
 {
@@ -42,9 +46,22 @@ private slots:
         QFETCH(int, buttonY);
         QFETCH(int, restY);
         auto *d = new ConfirmDialog("정보", "인터넷연결을 확인해주세요.", height, "확   인", hasNo);
-        QCOMPARE(d->yesX(), yesX);
-        QCOMPARE(d->yesWidth(), yesWidth);
-        QCOMPARE(d->buttonY(), buttonY);
+        // The view lays the buttons out from the backend's meaning.
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import Vembrik\nConfirmDialog {}", QUrl());
+        std::unique_ptr<QObject> view(
+            component.createWithInitialProperties({{"popUp", QVariant::fromValue(d)}}));
+        QVERIFY2(view, qPrintable(component.errorString()));
+        auto *yes = view->findChild<QQuickItem *>(QStringLiteral("confirmYes"));
+        auto *no = view->findChild<QQuickItem *>(QStringLiteral("confirmNo"));
+        QVERIFY(yes && no);
+        QCOMPARE(int(yes->x()), yesX);
+        QCOMPARE(int(yes->width()), yesWidth);
+        QCOMPARE(int(yes->y()), buttonY);
+        QCOMPARE(no->isVisible(), hasNo);
+        QCOMPARE(int(no->y()), buttonY);
         QCOMPARE(d->labelNo(), QStringLiteral("취  소"));
         d->show();
         const QModelIndex top = layer()->index(layer()->count() - 1);
@@ -135,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConfirmDialog)
+QTEST_MAIN(TestConfirmDialog)
 #include "tst_confirmdialog.moc"

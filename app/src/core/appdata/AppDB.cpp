@@ -1,4 +1,5 @@
 #include "appdata/AppDB.h"
+#include "appdata/AppDataLog.h"
 
 #include "appdata/AppSettings.h"
 
@@ -11,8 +12,6 @@
 #include <QUuid>
 
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcDb, "vembrik.db")
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "appdata/AppSettings.h"
+#include "appdata/AppDataLog.h"
 
 #include "appdata/WordOrder.h"
 
@@ -11,8 +12,6 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QVariant>
-
-Q_LOGGING_CATEGORY(lcSettings, "vembrik.settings")
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "appdata/LocalSaveData.h"
+#include "appdata/AppDataLog.h"
 
 #include "appdata/AppSettings.h"
 #include "utils/DurableFile.h"
@@ -14,8 +15,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-
-Q_LOGGING_CATEGORY(lcStore, "vembrik.store")
 
 namespace {
 

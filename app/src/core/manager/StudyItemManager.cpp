@@ -1,4 +1,5 @@
 #include "manager/StudyItemManager.h"
+#include "manager/ManagerLog.h"
 
 #include "manager/StudyTextRules.h"
 
@@ -13,8 +14,6 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcStudyItems, "vembrik.study")
 
 StudyItemManager::StudyItemManager(NetManager *net, FileManager *files, QObject *parent)
     : QObject(parent)

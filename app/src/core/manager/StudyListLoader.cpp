@@ -1,4 +1,5 @@
 #include "manager/StudyListLoader.h"
+#include "manager/ManagerLog.h"
 
 #include "appdata/AppSettings.h"
 #include "appdata/StudyData.h"
@@ -12,8 +13,6 @@
 #include "utils/ProcessIndicator.h"
 
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcStudyList, "vembrik.study.list")
 
 StudyListLoader::StudyListLoader(NetManager *net, FileManager *files, QObject *parent)
     : QObject(parent), _net(net), _files(files)

@@ -1,4 +1,5 @@
 #include "net/FileManager.h"
+#include "net/NetLog.h"
 
 #include "net/HttpCheck.h"
 #include "net/StoragePath.h"
@@ -15,8 +16,6 @@
 #include <QNetworkReply>
 #include <QThreadPool>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcFileManager, "vembrik.files")
 
 namespace {
 

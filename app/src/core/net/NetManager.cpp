@@ -1,4 +1,5 @@
 #include "net/NetManager.h"
+#include "net/NetLog.h"
 
 #include "appdata/AppSettings.h"
 #include "net/HttpCheck.h"
@@ -11,8 +12,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcNetManager, "vembrik.net")
 
 NetManager::NetManager(QObject *parent) : QObject(parent), _network(new QNetworkAccessManager(this))
 {}

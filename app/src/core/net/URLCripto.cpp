@@ -1,4 +1,5 @@
 #include "net/URLCripto.h"
+#include "net/NetLog.h"
 
 #include "appdata/AppSettings.h"
 #include "net/HttpCheck.h"
@@ -12,8 +13,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcUrlCripto, "vembrik.net.signing")
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "theme/AssetManager.h"
+#include "theme/ThemeLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcAssets, "vembrik.assets")
 
 namespace {
 

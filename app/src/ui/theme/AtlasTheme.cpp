@@ -1,10 +1,9 @@
 #include "theme/AtlasTheme.h"
+#include "theme/ThemeLog.h"
 
 #include "theme/AssetManager.h"
 
 #include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcTheme)
 
 const QStringList &AtlasTheme::sheetPictures()
 {

@@ -1,4 +1,5 @@
 #include "theme/BaseTheme.h"
+#include "theme/ThemeLog.h"
 
 #include "appdata/AppSettings.h"
 #include "theme/EasingRegistry.h"
@@ -12,8 +13,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
-
-Q_LOGGING_CATEGORY(lcTheme, "vembrik.theme")
 
 namespace {
 

@@ -1,10 +1,9 @@
 #include "theme/EasingRegistry.h"
+#include "theme/ThemeLog.h"
 
 #include <QHash>
 #include <QLoggingCategory>
 #include <algorithm>
-
-Q_DECLARE_LOGGING_CATEGORY(lcTheme)
 
 namespace {
 

@@ -1,10 +1,9 @@
 #include "theme/EmbedAssets.h"
+#include "theme/ThemeLog.h"
 
 #include <QHash>
 #include <QLoggingCategory>
 #include <memory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcAssets)
 
 QString EmbedAssets::resourcePath(const QString &key)
 {

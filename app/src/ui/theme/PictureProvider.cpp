@@ -1,12 +1,11 @@
 #include "theme/PictureProvider.h"
+#include "theme/ThemeLog.h"
 
 #include "theme/AssetManager.h"
 #include "theme/EmbedAssets.h"
 #include "theme/PictureTextureFactory.h"
 
 #include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcTheme)
 
 PictureProvider::PictureProvider(Source source, AssetManager *assets)
     : QQuickImageProvider(QQuickImageProvider::Texture), _source(source), _assets(assets)

@@ -15,7 +15,6 @@ class AttendanceDialog : public QObject
     Q_PROPERTY(QVariantList stamps READ stamps CONSTANT)
 
 public:
-    static constexpr int PANEL_WIDTH = 520;
     static constexpr int PANEL_HEIGHT = 605;
     static constexpr int SLIDE_HEIGHT = 620;
     static inline const QString TITLE = QStringLiteral("최근 일주일 출결표");

@@ -18,20 +18,9 @@ class ConfirmDialog : public QObject
     Q_PROPERTY(QString labelYes READ labelYes CONSTANT)
     Q_PROPERTY(QString labelNo READ labelNo CONSTANT)
     Q_PROPERTY(bool hasNo READ hasNo CONSTANT)
-    Q_PROPERTY(int yesX READ yesX CONSTANT)
-    Q_PROPERTY(int yesWidth READ yesWidth CONSTANT)
-    Q_PROPERTY(int buttonY READ buttonY CONSTANT)
 
 public:
-    static constexpr int PANEL_WIDTH = 520;
     static constexpr int DEFAULT_HEIGHT = 350;
-    static constexpr int TITLE_HEIGHT = 95;
-    static constexpr int MESSAGE_HEIGHT = 150;
-    static constexpr int BUTTON_BOTTOM_GAP = 95;
-    static constexpr int NO_X = 20;
-    static constexpr int HALF_BUTTON_WIDTH = 222;
-    static constexpr int YES_X_WITH_NO = 268;
-    static constexpr int WIDE_BUTTON_WIDTH = 480;
     static inline const QString DEFAULT_YES = QStringLiteral("확  인");
     static inline const QString LABEL_NO = QStringLiteral("취  소");
     static inline const QString OK_WIDE = QStringLiteral("확   인");
@@ -55,9 +44,6 @@ public:
     QString labelYes() const { return _labelYes; }
     QString labelNo() const { return LABEL_NO; }
     bool hasNo() const { return _hasNo; }
-    int yesX() const { return _hasNo ? YES_X_WITH_NO : NO_X; }
-    int yesWidth() const { return _hasNo ? HALF_BUTTON_WIDTH : WIDE_BUTTON_WIDTH; }
-    int buttonY() const { return _height - BUTTON_BOTTOM_GAP; }
 
 signals:
     void closed();

@@ -7,10 +7,6 @@
 class LessonListRenderer
 {
 public:
-    static constexpr int ROW_WIDTH = 640;
-    static constexpr int ROW_HEIGHT = 130;
-    static constexpr int BACKGROUND_REPEAT = 32;
-
     static QString rowText(int rowIndex, int score);
     static QString background(int rowIndex, bool selected);
     // Every background a row can show.

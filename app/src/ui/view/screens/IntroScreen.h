@@ -12,8 +12,6 @@ class IntroScreen : public BaseScreen
     QML_NAMED_ELEMENT(IntroScreenBackend)
 
 public:
-    static constexpr int AD_CARD_WIDTH = 520;
-
     explicit IntroScreen(QObject *parent = nullptr);
 
     void initialize() override;

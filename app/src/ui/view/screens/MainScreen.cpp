@@ -1,8 +1,7 @@
 #include "view/screens/MainScreen.h"
+#include "UiLog.h"
 
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcNav, "vembrik.nav")
 
 namespace {
 
@@ -47,6 +46,12 @@ const QList<Route> &routes()
 MainScreen::MainScreen(QObject *parent) : QObject(parent)
 {
     liveInstance = this;
+}
+
+MainScreen::~MainScreen()
+{
+    if (liveInstance == this)
+        liveInstance = nullptr;
 }
 
 MainScreen *MainScreen::instance()

@@ -32,6 +32,7 @@ public:
     Q_ENUM(Transition)
 
     explicit MainScreen(QObject *parent = nullptr);
+    ~MainScreen() override;
 
     // Builds the navigator and shows the root screen.
     Q_INVOKABLE void initialize();

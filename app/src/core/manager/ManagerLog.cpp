@@ -1,0 +1,4 @@
+#include "manager/ManagerLog.h"
+
+Q_LOGGING_CATEGORY(lcStudyList, "vembrik.study.list")
+Q_LOGGING_CATEGORY(lcStudyItems, "vembrik.study")

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Log categories of study content, one a subsystem so that a log can be filtered.
+Q_DECLARE_LOGGING_CATEGORY(lcStudyList)
+Q_DECLARE_LOGGING_CATEGORY(lcStudyItems)

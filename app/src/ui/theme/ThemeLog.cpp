@@ -1,0 +1,4 @@
+#include "theme/ThemeLog.h"
+
+Q_LOGGING_CATEGORY(lcTheme, "vembrik.theme")
+Q_LOGGING_CATEGORY(lcAssets, "vembrik.assets")

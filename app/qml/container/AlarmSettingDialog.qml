@@ -29,7 +29,7 @@ PopUpPanel {
         width: 520
         text: dialog.popUp.message
         font.family: Theme.boldFontFamily
-        font.pixelSize: 26
+        font.pixelSize: Theme.bodyFontSize
         color: "black"
         horizontalAlignment: Text.AlignHCenter
     }

@@ -25,10 +25,10 @@ PopUpPanel {
         height: 150
         text: dialog.popUp.content
         font.family: Theme.boldFontFamily
-        font.pixelSize: 26
+        font.pixelSize: Theme.bodyFontSize
         color: "#4A4A4A"
         lineHeightMode: Text.FixedHeight
-        lineHeight: 26 + 10
+        lineHeight: Theme.bodyFontSize + 10
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap

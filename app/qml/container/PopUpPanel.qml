@@ -21,7 +21,7 @@ Item {
         height: 95
         text: panel.title
         font.family: Theme.boldFontFamily
-        font.pixelSize: 40
+        font.pixelSize: Theme.popUpTitleFontSize
         color: "white"
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

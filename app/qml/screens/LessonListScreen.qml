@@ -37,7 +37,7 @@ ScreenView {
             anchors.verticalCenter: parent.verticalCenter
             text: lessons.columnHeading
             font.family: Theme.boldFontFamily
-            font.pixelSize: 30
+            font.pixelSize: Theme.headingFontSize
             color: "white"
         }
     }

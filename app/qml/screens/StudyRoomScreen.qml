@@ -120,7 +120,7 @@ ScreenView {
         FontMetrics {
             id: metrics
             font.family: Theme.boldFontFamily
-            font.pixelSize: 28
+            font.pixelSize: Theme.noticeFontSize
         }
     }
 
@@ -136,7 +136,7 @@ ScreenView {
             anchors.centerIn: parent
             text: room.lessonLabel
             font.family: Theme.boldFontFamily
-            font.pixelSize: 38
+            font.pixelSize: Theme.titleFontSize
             color: "white"
             Behavior on opacity {
                 NumberAnimation {
@@ -279,7 +279,7 @@ ScreenView {
             anchors.leftMargin: 12
             text: room.testButtonLabel
             font.family: Theme.mainFontFamily
-            font.pixelSize: 22
+            font.pixelSize: Theme.captionFontSize
             // Beside the picture, on the pale backdrop: dark, not white.
             color: Theme.darkTextColor
         }

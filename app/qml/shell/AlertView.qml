@@ -32,7 +32,7 @@ Item {
                 width: parent.width
                 text: AlertPresenter.title
                 font.family: Theme.boldFontFamily
-                font.pixelSize: 34
+                font.pixelSize: Theme.alertTitleFontSize
                 color: "white"
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -42,7 +42,7 @@ Item {
                 width: parent.width
                 text: AlertPresenter.message
                 font.family: Theme.mainFontFamily
-                font.pixelSize: 26
+                font.pixelSize: Theme.bodyFontSize
                 color: "white"
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter

@@ -30,7 +30,7 @@ Item {
             text: ToastQueue.text
             color: Theme.lightTextColor
             font.family: Theme.mainFontFamily
-            font.pixelSize: 24
+            font.pixelSize: Theme.regularFontSize
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

@@ -290,9 +290,13 @@ void ThemeTest::dimensions_data()
                                                      {"calloutMargin", 11},
                                                      {"smallFontSize", 18},
                                                      {"regularFontSize", 24},
-                                                     {"mediumFontSize", 33},
-                                                     {"largeFontSize", 54},
-                                                     {"extraLargeFontSize", 66},
+                                                     {"captionFontSize", 22},
+                                                     {"bodyFontSize", 26},
+                                                     {"noticeFontSize", 28},
+                                                     {"headingFontSize", 30},
+                                                     {"alertTitleFontSize", 34},
+                                                     {"titleFontSize", 38},
+                                                     {"popUpTitleFontSize", 40},
                                                      {"overlayOpacity", 0.8}};
     for (const auto &row : rows)
         QTest::addRow("%s", row.first) << QString::fromLatin1(row.first) << row.second;

@@ -173,9 +173,13 @@ void BaseTheme::initializeDimensions()
     _wideControlSize = _gridSize * 3 + _gutterSize * 2;
     _smallFontSize = 18;
     _regularFontSize = 24;
-    _mediumFontSize = 33;
-    _largeFontSize = 54;
-    _extraLargeFontSize = 66;
+    _captionFontSize = 22;
+    _bodyFontSize = 26;
+    _noticeFontSize = 28;
+    _headingFontSize = 30;
+    _alertTitleFontSize = 34;
+    _titleFontSize = 38;
+    _popUpTitleFontSize = 40;
 }
 
 void BaseTheme::initializeFonts()
@@ -194,7 +198,7 @@ void BaseTheme::initializeTextures()
 void BaseTheme::initializeGlobals()
 {
     _defaultTextFormat = makeFormat(AppSettings::MAIN_FONT, _regularFontSize, darkTextColor());
-    _headerTitleFormat = makeFormat(AppSettings::BOLD_FONT, 38, lightTextColor());
+    _headerTitleFormat = makeFormat(AppSettings::BOLD_FONT, _titleFontSize, lightTextColor());
     _headerTitleFormat.horizontalAlignment = Qt::AlignHCenter;
     _headerTitleFormat.verticalAlignment = Qt::AlignVCenter;
     _overlayColor = ThemePalette::OVERLAY;

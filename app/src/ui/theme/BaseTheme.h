@@ -39,9 +39,13 @@ class BaseTheme : public QObject
     // Font sizes.
     Q_PROPERTY(int smallFontSize READ smallFontSize NOTIFY styleChanged)
     Q_PROPERTY(int regularFontSize READ regularFontSize NOTIFY styleChanged)
-    Q_PROPERTY(int mediumFontSize READ mediumFontSize NOTIFY styleChanged)
-    Q_PROPERTY(int largeFontSize READ largeFontSize NOTIFY styleChanged)
-    Q_PROPERTY(int extraLargeFontSize READ extraLargeFontSize NOTIFY styleChanged)
+    Q_PROPERTY(int captionFontSize READ captionFontSize NOTIFY styleChanged)
+    Q_PROPERTY(int bodyFontSize READ bodyFontSize NOTIFY styleChanged)
+    Q_PROPERTY(int noticeFontSize READ noticeFontSize NOTIFY styleChanged)
+    Q_PROPERTY(int headingFontSize READ headingFontSize NOTIFY styleChanged)
+    Q_PROPERTY(int alertTitleFontSize READ alertTitleFontSize NOTIFY styleChanged)
+    Q_PROPERTY(int titleFontSize READ titleFontSize NOTIFY styleChanged)
+    Q_PROPERTY(int popUpTitleFontSize READ popUpTitleFontSize NOTIFY styleChanged)
     // Font families the app's two font names resolve to.
     Q_PROPERTY(QString mainFontFamily READ mainFontFamily NOTIFY styleChanged)
     Q_PROPERTY(QString boldFontFamily READ boldFontFamily NOTIFY styleChanged)
@@ -128,9 +132,13 @@ public:
     qreal calloutMargin() const { return _calloutMargin; }
     int smallFontSize() const { return _smallFontSize; }
     int regularFontSize() const { return _regularFontSize; }
-    int mediumFontSize() const { return _mediumFontSize; }
-    int largeFontSize() const { return _largeFontSize; }
-    int extraLargeFontSize() const { return _extraLargeFontSize; }
+    int captionFontSize() const { return _captionFontSize; }
+    int bodyFontSize() const { return _bodyFontSize; }
+    int noticeFontSize() const { return _noticeFontSize; }
+    int headingFontSize() const { return _headingFontSize; }
+    int alertTitleFontSize() const { return _alertTitleFontSize; }
+    int titleFontSize() const { return _titleFontSize; }
+    int popUpTitleFontSize() const { return _popUpTitleFontSize; }
     QString mainFontFamily() const { return _mainFontFamily; }
     QString boldFontFamily() const { return _boldFontFamily; }
     QColor stageColor() const { return _stageColor; }
@@ -196,9 +204,13 @@ private:
     qreal _calloutMargin = 0;
     int _smallFontSize = 0;
     int _regularFontSize = 0;
-    int _mediumFontSize = 0;
-    int _largeFontSize = 0;
-    int _extraLargeFontSize = 0;
+    int _captionFontSize = 0;
+    int _bodyFontSize = 0;
+    int _noticeFontSize = 0;
+    int _headingFontSize = 0;
+    int _alertTitleFontSize = 0;
+    int _titleFontSize = 0;
+    int _popUpTitleFontSize = 0;
     QString _mainFontFamily;
     QString _boldFontFamily;
     QColor _stageColor;

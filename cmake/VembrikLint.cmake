@@ -1,5 +1,5 @@
-# The lint label: the committed C++ style and qmllint run as tests, so that the
-# tools are used, not only present. Both find their files themselves (git at test
+# The lint label: the committed C++ style, qmllint and the layering rule run as
+# tests, so that the tools are used, not only present. Both find their files themselves (git at test
 # time, the QML modules' own file lists), so new files are covered without
 # editing anything here.
 #   vembrik_add_lint_tests()   after every add_subdirectory of the project
@@ -46,6 +46,9 @@ function(vembrik_add_lint_tests)
         COMMAND ${CMAKE_SOURCE_DIR}/cmake/lint/check-format.sh ${VEMBRIK_CLANG_FORMAT}
             ${CMAKE_SOURCE_DIR})
     set_tests_properties(lint_format PROPERTIES LABELS lint TIMEOUT 120)
+    add_test(NAME lint_layers COMMAND ${CMAKE_SOURCE_DIR}/cmake/lint/check-layers.sh
+        ${CMAKE_SOURCE_DIR})
+    set_tests_properties(lint_layers PROPERTIES LABELS lint TIMEOUT 60)
 
     # Every QML module the default build makes: those left out of it (the benchmarks')
     # have no generated type information to lint against after a plain build.

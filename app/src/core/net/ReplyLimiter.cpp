@@ -33,8 +33,13 @@ void ReplyLimiter::apply(QNetworkReply *reply, RequestLimits::Kind kind)
     auto clock = std::make_shared<Clock>();
     clock->since.start();
     clock->total = RequestLimits::deadlineMs(kind);
+    // Qt's network thread reads ahead without bound unless told; one byte over
+    // the cap is enough to know the answer is too large.
+    reply->setReadBufferSize(cap + 1);
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
+    // A coarse timer may fire a little early; a deadline should not.
+    deadline->setTimerType(Qt::PreciseTimer);
     QObject::connect(deadline, &QTimer::timeout, reply, [reply, clock]() {
         fail(reply, QStringLiteral("no complete answer within %1 ms").arg(clock->total));
     });

@@ -35,12 +35,17 @@ AppDB::AppDB(const QString &path)
         return;
     }
     // As the store does: keep the unreadable file for a later look, start afresh.
-    if (setAside() && open()) {
+    // It is renamed before the connection closes, since closing removes a
+    // log that SQLite could not use.
+    const bool setAsideOk = setAside();
+    close();
+    if (setAsideOk && open()) {
         _openState = OpenState::Recovered;
         qCWarning(lcDb).noquote() << "the study database" << _path << "was unreadable; set aside as"
                                   << _setAsidePath << "and started afresh";
         return;
     }
+    close();
     _openState = OpenState::Failed;
     qCCritical(lcDb).noquote() << "cannot make a study database at" << _path;
 }
@@ -60,7 +65,6 @@ bool AppDB::open()
     if (QFileInfo(_path).isDir() || !db.open()) {
         qCWarning(lcDb).noquote() << "cannot open the study database" << _path
                                   << db.lastError().text();
-        close();
         return false;
     }
     // WAL with full sync: a committed write is on disk before the call returns,
@@ -72,10 +76,8 @@ bool AppDB::open()
         run(QStringLiteral("PRAGMA quick_check"), {}, &check) && check && check->size() == 1 &&
         check->first().value(check->first().keys().value(0)).toString() == QLatin1String("ok") &&
         createTables();
-    if (!ok) {
+    if (!ok)
         qCWarning(lcDb).noquote() << "the study database" << _path << "cannot be read";
-        close();
-    }
     return ok;
 }
 

@@ -2,6 +2,7 @@
 #include "Root.h"
 #include "VembrikEnglish.h"
 #include "appdata/AppDB.h"
+#include "platform/api/LocalNotification.h"
 #include "platform/fake/FakePlatform.h"
 #include "utils/ProcessIndicator.h"
 #include "view/fx/ToastQueue.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using M = MainScreen;
@@ -75,6 +77,51 @@ private slots:
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
         QTest::qWait(300);
         QVERIFY(ToastQueue::instance()->text() != Root::DB_RESET_TOAST);
+    }
+
+    void notificationIsCancelledWhateverItsPayload_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addRow("readable") << "{\"currentMonth\":0,\"currentDay\":1}";
+        QTest::addRow("not JSON") << "{currentMonth:";
+        QTest::addRow("empty") << "";
+    }
+    void notificationIsCancelledWhateverItsPayload()
+    {
+        QFETCH(QString, payload);
+        _driver->markPastFirstRun();
+        QVERIFY(_driver->startServer());
+        QVERIFY(_driver->startApp());
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+        LocalNotification notification;
+        notification.id = 41;
+        notification.payload = payload;
+        _driver->fakes().notifications->fireArrived(notification);
+        QCOMPARE(_driver->fakes().notifications->cancelledIds, QList<int>{41});
+    }
+
+    void backgroundLeavesTheRecordInTheOneFile()
+    {
+        _driver->markPastFirstRun();
+        QVERIFY(_driver->startServer());
+        QVERIFY(_driver->startApp());
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+        // The study room's first visit wrote its month rows: the log holds them.
+        QVERIFY(QFileInfo(dbPath() + "-wal").size() > 0);
+        _driver->fakes().appState->setForeground(false);
+        QCOMPARE(QFileInfo(dbPath() + "-wal").size(), 0);
+        // A copy of the file alone, as a backup would take it, has the rows.
+        const QString copy = QDir(_driver->storage()).filePath("copy.sql");
+        QVERIFY(QFile::copy(dbPath(), copy));
+        {
+            AppDB db(copy);
+            QCOMPARE(int(db.openState()), int(AppDB::OpenState::Opened));
+            int rows = 0;
+            db.selectDataAtMonth(AppDB::PROGRESS_TABLE, 0,
+                                 [&rows](const AppDB::Rows &r) { rows = r ? int(r->size()) : 0; });
+            QCOMPARE(rows, 16);
+        }
+        _driver->fakes().appState->setForeground(true);
     }
 
     void databaseThatCannotBeMadeQuits()

@@ -181,6 +181,29 @@ private slots:
                      qPrintable(QString::number(_server.bodyBytesSent())));
     }
 
+    void refusedContentBaseEndsTheStart_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("allowHttp");
+        QTest::addRow("ftp") << "ftp://127.0.0.1/content/" << true;
+        QTest::addRow("malformed") << "http//no host" << true;
+        QTest::addRow("http while allowHttp is off") << QString() << false;
+    }
+    void refusedContentBaseEndsTheStart()
+    {
+        QFETCH(QString, base);
+        QFETCH(bool, allowHttp);
+        _server.setFault(Fault::NotFound);
+        if (!base.isEmpty())
+            AppSettings::setSetting("siteFtp", base);
+        AppSettings::setSetting("allowHttp", allowHttp);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(runKind(Kind::Settings, MARGIN_MS));
+        QVERIFY(clock.elapsed() < MARGIN_MS);
+        QCOMPARE(_server.requests(), 0);
+    }
+
     void longSoundGetsMoreTime()
     {
         RequestLimits::setDeadlineScale(1);

@@ -175,7 +175,11 @@ private slots:
         // A server that hangs or drips is cut off by the deadline, not sooner.
         if (f == Fault::Hang || f == Fault::Trickle)
             QVERIFY2(elapsed >= deadline - 20, qPrintable(QString::number(elapsed)));
-        // Cut off near the cap: the 300 MiB answer is never taken in whole.
+        // Cut off at the cap, not by the deadline: the 300 MiB answer is never
+        // taken in whole, and the learner does not wait for it. (Sixteen MiB
+        // of sound take a while to stream in on a loaded machine.)
+        if ((f == Fault::Oversized || f == Fault::Unannounced) && k != Kind::Sound)
+            QVERIFY2(elapsed < deadline, qPrintable(QString::number(elapsed)));
         if (f == Fault::Oversized || f == Fault::Unannounced)
             QVERIFY2(_server.bodyBytesSent() < RequestLimits::sizeCap(k) + 16 * 1024 * 1024,
                      qPrintable(QString::number(_server.bodyBytesSent())));

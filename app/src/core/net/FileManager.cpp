@@ -202,8 +202,7 @@ void FileManager::onFinished(QNetworkReply *reply)
     const Download download = it.value();
     _downloads.erase(it);
 
-    // An aborted reply is closed; reading it only warns.
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QByteArray body = ReplyLimiter::body(reply);
     const QString failure = HttpCheck::failure(reply, body.size());
     if (!failure.isEmpty()) {
         qCInfo(lcFileManager) << "download failed:"

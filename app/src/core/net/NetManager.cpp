@@ -71,8 +71,7 @@ void NetManager::loadURL(const QString &url, QObject *context, TextCallback onCo
              onIOError = std::move(onIOError)]() {
                 if (guarded && !guard)
                     return;
-                // An aborted reply is closed; reading it only warns.
-                const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+                const QByteArray body = ReplyLimiter::body(reply);
                 const QString failure = HttpCheck::failure(reply, body.size());
                 if (!failure.isEmpty()) {
                     qCInfo(lcNetManager)

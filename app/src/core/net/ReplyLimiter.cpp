@@ -11,6 +11,23 @@
 namespace {
 
 const char *const FAILURE_PROPERTY = "vembrikLimitFailure";
+const char *const COLLECTED_NAME = "vembrikCollected";
+
+// The body as it arrives, taken out of the reply so that Qt keeps reading and
+// its size can be checked on every chunk (progress reports come too seldom).
+class Collected : public QObject
+{
+public:
+    using QObject::QObject;
+    QByteArray data;
+};
+
+Collected *collectedOf(const QNetworkReply *reply)
+{
+    return static_cast<Collected *>(
+        reply->findChild<QObject *>(QLatin1String(COLLECTED_NAME), Qt::FindDirectChildrenOnly));
+}
+constexpr qint64 READ_SLACK = 64 * 1024;
 
 void fail(QNetworkReply *reply, const QString &why)
 {
@@ -33,9 +50,9 @@ void ReplyLimiter::apply(QNetworkReply *reply, RequestLimits::Kind kind)
     auto clock = std::make_shared<Clock>();
     clock->since.start();
     clock->total = RequestLimits::deadlineMs(kind);
-    // Qt's network thread reads ahead without bound unless told; one byte over
-    // the cap is enough to know the answer is too large.
-    reply->setReadBufferSize(cap + 1);
+    // Qt's network thread reads ahead without bound unless told; the body is
+    // drained as it arrives, so this only bounds what piles up meanwhile.
+    reply->setReadBufferSize(cap + READ_SLACK);
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     // A coarse timer may fire a little early; a deadline should not.
@@ -64,11 +81,24 @@ void ReplyLimiter::apply(QNetworkReply *reply, RequestLimits::Kind kind)
                 deadline->start(std::max<int>(1, stretched - int(clock->since.elapsed())));
             }
         });
-    QObject::connect(
-        reply, &QNetworkReply::downloadProgress, reply, [reply, cap](qint64 received, qint64) {
-            if (received > cap)
-                fail(reply, QStringLiteral("answer is over the cap of %1 bytes").arg(cap));
-        });
+    auto *collected = new Collected(reply);
+    collected->setObjectName(QLatin1String(COLLECTED_NAME));
+    QObject::connect(reply, &QNetworkReply::readyRead, collected, [reply, collected, cap]() {
+        collected->data += reply->readAll();
+        if (collected->data.size() > cap)
+            fail(reply, QStringLiteral("answer is over the cap of %1 bytes").arg(cap));
+    });
+}
+
+QByteArray ReplyLimiter::body(QNetworkReply *reply)
+{
+    QByteArray out;
+    if (Collected *collected = collectedOf(reply))
+        out = std::move(collected->data);
+    // An aborted reply is closed; reading it only warns.
+    if (reply->isOpen())
+        out += reply->readAll();
+    return out;
 }
 
 QString ReplyLimiter::failure(const QNetworkReply *reply)

@@ -2,6 +2,7 @@
 
 #include "net/RequestLimits.h"
 
+#include <QByteArray>
 #include <QString>
 
 class QNetworkReply;
@@ -13,6 +14,8 @@ class ReplyLimiter
 {
 public:
     static void apply(QNetworkReply *reply, RequestLimits::Kind kind);
+    // The whole body received so far (call once, when the reply has finished).
+    static QByteArray body(QNetworkReply *reply);
     // Why the limiter aborted the reply; empty when it did not.
     static QString failure(const QNetworkReply *reply);
 };

@@ -67,8 +67,7 @@ void onFinished(QNetworkReply *reply)
     if (!request.alive())
         return;
 
-    // An aborted reply is closed; reading it only warns.
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QByteArray body = ReplyLimiter::body(reply);
     const QString failure = HttpCheck::failure(reply, body.size());
     if (!failure.isEmpty()) {
         qCInfo(lcUrlCripto) << "signing request failed:" << failure;

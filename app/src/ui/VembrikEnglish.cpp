@@ -3,6 +3,7 @@
 
 #include "DesignSpace.h"
 #include "Root.h"
+#include "appdata/AppDB.h"
 #include "appdata/AppEvents.h"
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"
@@ -167,13 +168,14 @@ void VembrikEnglish::onNotification(const LocalNotification &notification)
 {
     if (!Platform::appState()->isForeground())
         return;
+    // Cancelled whatever its payload says, so an unreadable one does not linger.
+    if (NotificationsHelper *helper = Root::notiHelper())
+        helper->cancel(notification.id);
     const QJsonDocument doc = QJsonDocument::fromJson(notification.payload.toUtf8());
     if (!doc.isObject()) {
         qCWarning(lcStart) << "notification" << notification.id << "has an unreadable payload";
         return;
     }
-    if (NotificationsHelper *helper = Root::notiHelper())
-        helper->cancel(notification.id);
     // While the study room is on show, bring it to the reminded set's lesson.
     // No set is open then, so no progress is written under another month.
     const int lesson = doc.object().value(QStringLiteral("currentMonth")).toInt(-1);
@@ -220,4 +222,7 @@ void VembrikEnglish::onBackground()
     CacheSaveData::isAppDeactivate = true;
     AppEvents::instance()->announceDeactivated();
     _introMovie->end();
+    // The system may end the app in the background: leave one complete file.
+    if (AppDB *db = Root::appDB())
+        db->checkpoint();
 }

@@ -6,6 +6,8 @@
 #include "manager/PromotionCheck.h"
 #include "manager/PromotionEntry.h"
 #include "net/NetManager.h"
+#include "view/container/ConfirmDialog.h"
+#include "view/container/PopUpManager.h"
 #include "view/screens/IntroScreen.h"
 #include "view/screens/MainScreen.h"
 
@@ -103,6 +105,36 @@ private slots:
         QVERIFY(!PromotionCheck::instance()->started());
         QTest::qWait(50);
         QCOMPARE(due.count(), 0);
+    }
+
+    void unusableDatabaseEndsInTheQuitDialog_data()
+    {
+        QTest::addColumn<bool>("migrated");
+        QTest::addRow("migration fails") << false;
+        QTest::addRow("month table read fails") << true;
+    }
+    void unusableDatabaseEndsInTheQuitDialog()
+    {
+        QFETCH(bool, migrated);
+        LocalSaveData::setDidMigrate(migrated);
+        // A database that could not be made: every statement fails.
+        QFile blocker(_dir->filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        AppDB broken(_dir->filePath("blocker/db.sql"));
+        QCOMPARE(int(broken.openState()), int(AppDB::OpenState::Failed));
+        Root::setAppDB(&broken);
+        Root root(nullptr);
+        QSignalSpy finished(&root, &Root::startFinished);
+        // No study room, no waiting: the dialog whose button quits.
+        QCOMPARE(runIntro(), QStringList());
+        auto *dialog = qobject_cast<ConfirmDialog *>(PopUpManager::instance()->top());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->content(), Root::DB_FAILED_MESSAGE);
+        QVERIFY(!dialog->hasNo());
+        QCOMPARE(finished.size(), 1);
+        PopUpManager::instance()->removeAll();
+        Root::setAppDB(_db.get());
     }
 
     void restoresTheLastLesson()

@@ -41,6 +41,8 @@ public:
     // A later run: the same storage, a fresh process state.
     bool restartApp();
     QString storage() const;
+    // Runs the app on a folder below the temporary storage (made if needed).
+    void useStorageBelow(const QString &relativePath);
     // Writes to the store before the app starts: the first run is over, and
     // today's attendance is recorded, so no movie or card lies over the app.
     void markPastFirstRun();
@@ -73,4 +75,5 @@ private:
     QString _site;
     QString _signer;
     quint16 _port = 0;
+    QString _storageBelow;
 };

@@ -27,9 +27,12 @@ void AttendanceManager::init()
         weekTimeStamp.append(midnightOf(day.addDays(-i)));
 
     if (!LocalSaveData::attendanceScores()) {
-        LocalSaveData::setAttendanceScores(QList<double>(WINDOW, 0.5));
-        LocalSaveData::setAttendanceDate(QList<double>(WINDOW, 0));
-        LocalSaveData::setAttendanceExDate(weekTimeStamp);
+        // attendanceScores marks the record as made: one write with the week it belongs to.
+        LocalSaveData::transaction([week = weekTimeStamp]() {
+            LocalSaveData::setAttendanceScores(QList<double>(WINDOW, 0.5));
+            LocalSaveData::setAttendanceDate(QList<double>(WINDOW, 0));
+            LocalSaveData::setAttendanceExDate(week);
+        });
         dateTimeStamp = QList<double>(WINDOW, 0);
     } else {
         const QList<double> *stored = LocalSaveData::attendanceDate();

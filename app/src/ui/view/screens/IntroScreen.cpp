@@ -20,15 +20,32 @@ void IntroScreen::initialize()
     AppDB *db = Root::appDB();
     if (!db)
         return;
-    if (!LocalSaveData::didMigrate())
-        db->migration([this](int) { readMonthTable(); });
-    else
+    if (!LocalSaveData::didMigrate()) {
+        bool migrated = false;
+        db->migration([this, &migrated](int) {
+            migrated = true;
+            readMonthTable();
+        });
+        // Statements complete before they return: no callback means it failed.
+        if (!migrated)
+            databaseFailed();
+    } else {
         readMonthTable();
+    }
+}
+
+void IntroScreen::databaseFailed()
+{
+    // Waiting here would leave a dark screen for good.
+    if (Root *root = Root::instance())
+        root->showDatabaseError();
 }
 
 void IntroScreen::readMonthTable()
 {
-    Root::appDB()->selectAllData(AppDB::MONTH_TABLE, [this](const AppDB::Rows &) {
+    bool read = false;
+    Root::appDB()->selectAllData(AppDB::MONTH_TABLE, [this, &read](const AppDB::Rows &) {
+        read = true;
         const int month = StudyData::currentMonth() < 0 ? LocalSaveData::latestStudyMonth()
                                                         : StudyData::currentMonth();
         if (StudyData::currentLesson() < 0)
@@ -40,4 +57,6 @@ void IntroScreen::readMonthTable()
         if (!LocalSaveData::didMigrate())
             LocalSaveData::setDidMigrate(true);
     });
+    if (!read)
+        databaseFailed();
 }

@@ -20,4 +20,5 @@ public:
 
 private:
     void readMonthTable();
+    void databaseFailed();
 };

@@ -1,0 +1,63 @@
+import QtQuick
+import Vembrik
+
+// The quiz's result: the cat, the score in large orange type, the comment and
+// one confirm button.
+PopUpPanel {
+    id: dialog
+    objectName: "quizResultDialog"
+
+    required property QuizResultDialogBackend popUp
+
+    height: 610
+    title: "테스트완료"
+
+    Image {
+        id: cat
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 110
+        source: Theme.asset("PuCatTest")
+    }
+
+    Text {
+        id: score
+        objectName: "quizResultScore"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: cat.y + cat.height + 4
+        text: dialog.popUp.scoreText
+        font.family: Theme.boldFontFamily
+        font.pixelSize: Theme.largeFontSize
+        // Orange dark enough for large bold type on the panel's cream.
+        color: "#C8601A"
+    }
+
+    Text {
+        objectName: "quizResultComment"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: score.y + score.height + 4
+        width: 480
+        text: dialog.popUp.comment
+        font.family: Theme.boldFontFamily
+        font.pixelSize: 26
+        color: Theme.darkTextColor
+        horizontalAlignment: Text.AlignHCenter
+        lineHeightMode: Text.FixedHeight
+        lineHeight: 36
+    }
+
+    PopUpButton {
+        objectName: "quizResultConfirm"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 25
+        width: 480
+        grid: Qt.rect(20, 20, 20, 20)
+        fontSize: 30
+        labelRaise: 0
+        skin: Theme.asset("PuBtnYes")
+        text: "확     인"
+        Accessible.role: Accessible.Button
+        Accessible.name: "확인"
+        onClicked: dialog.popUp.pressConfirm()
+    }
+}

@@ -1,5 +1,7 @@
 #include "manager/QuizRules.h"
 
+#include "appdata/AppDB.h"
+#include "appdata/StudyData.h"
 #include "utils/ShuffleArray.h"
 
 #include <cmath>
@@ -28,4 +30,13 @@ int QuizRules::score(int rightAnswers, int questions)
         return 0;
     const double scorePoint = 100.0 / questions;
     return int(std::ceil(rightAnswers * scorePoint));
+}
+
+bool QuizRules::keepBestScore(AppDB *db, int score)
+{
+    if (!StudyData::updateScore(score))
+        return false;
+    if (db)
+        db->updateQuizData(StudyData::currentMonth(), StudyData::currentQuiz(), score);
+    return true;
 }

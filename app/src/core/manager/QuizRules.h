@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+
 #include <QStringList>
+
+class AppDB;
 
 // The rules of a lesson quiz that do not depend on the screen: which words,
 // the title, the five choices and the score.
@@ -23,4 +26,7 @@ public:
     static QStringList buildChoices(const QStringList &translations, const QString &rightAnswer);
     // 100 / questions points a right answer, rounded up to a whole number.
     static int score(int rightAnswers, int questions = QUESTION_COUNT);
+    // Keeps score as the best of the current quiz unless the stored best is
+    // higher (an equal score is written again); true when it was written.
+    static bool keepBestScore(AppDB *db, int score);
 };

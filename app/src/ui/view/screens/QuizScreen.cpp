@@ -1,7 +1,6 @@
 #include "view/screens/QuizScreen.h"
 
 #include "Root.h"
-#include "appdata/AppDB.h"
 #include "appdata/StudyData.h"
 #include "manager/QuizRules.h"
 #include "manager/QuizSoundChannel.h"
@@ -144,10 +143,7 @@ void QuizScreen::pressNext()
 void QuizScreen::finish()
 {
     _finished = true;
-    if (StudyData::updateScore(_currentScore)) {
-        if (AppDB *db = Root::appDB())
-            db->updateQuizData(StudyData::currentMonth(), StudyData::currentQuiz(), _currentScore);
-    }
+    QuizRules::keepBestScore(Root::appDB(), _currentScore);
     _result = new QuizResultDialog(_currentScore);
     connect(_result, &QuizResultDialog::closed, this, [this] { leave(); });
     _result->show();

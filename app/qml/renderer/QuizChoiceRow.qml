@@ -9,14 +9,14 @@ T.AbstractButton {
 
     required property int index
     required property string numberPicture
-    required property string text
+    required property string choiceText
     required property bool selected
 
     objectName: "choice" + row.index
     width: 640
     height: Math.max(100, label.height + 30)
     Accessible.role: Accessible.RadioButton
-    Accessible.name: "보기 " + (row.index + 1) + ": " + row.text
+    Accessible.name: "보기 " + (row.index + 1) + ": " + row.choiceText
     Accessible.checkable: true
     Accessible.checked: row.selected
 
@@ -46,7 +46,7 @@ T.AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             width: 490
             styleName: "quizTransLabelFormat"
-            text: row.text
+            text: row.choiceText
         }
     }
 }

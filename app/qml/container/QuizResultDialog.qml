@@ -51,6 +51,8 @@ PopUpPanel {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 25
         width: 480
+        // A touch area of at least 85 units.
+        height: 88
         grid: Qt.rect(20, 20, 20, 20)
         fontSize: 30
         labelRaise: 0

@@ -43,10 +43,8 @@ QuizSoundChannel::QuizSoundChannel(QObject *parent)
     });
 }
 
-QuizSoundChannel::~QuizSoundChannel()
-{
-    URLCripto::cancel();
-}
+// Pending URL callbacks are dropped with this channel, their context.
+QuizSoundChannel::~QuizSoundChannel() = default;
 
 QString QuizSoundChannel::sentencePath(int idxWord)
 {

@@ -15,8 +15,10 @@
 #include "view/screens/MainScreen.h"
 #include "view/screens/QuizScreen.h"
 
+#include <QAudioOutput>
 #include <QDirIterator>
 #include <QFile>
+#include <QMediaPlayer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -342,8 +344,20 @@ private slots:
         STEP(openQuiz());
         QuizSoundChannel *sound = quiz()->soundChannel();
         QSignalSpy started(sound, &QuizSoundChannel::sentenceStarted);
+        QSignalSpy effectDone(sound, &QuizSoundChannel::effectFinished);
         answer(true);
         QVERIFY(sound->effectPlaying());
+        // The right-answer effect plays to its end, at full volume.
+        QMediaPlayer *effect = nullptr;
+        for (QMediaPlayer *player : sound->findChildren<QMediaPlayer *>()) {
+            if (player->source().fileName() == QStringLiteral("right_answer_eff.wav"))
+                effect = player;
+        }
+        QVERIFY(effect);
+        QCOMPARE(effect->audioOutput()->volume(), 1.0f);
+        QVERIFY(effectDone.wait(5000));
+        QCOMPARE(effect->mediaStatus(), QMediaPlayer::EndOfMedia);
+        QCOMPARE(effect->error(), QMediaPlayer::NoError);
         // Streamed from its signed URL once the effect is over, button dimmed meanwhile.
         QVERIFY(started.wait(15000));
         QVERIFY(!sound->effectPlaying());

@@ -34,7 +34,8 @@ QuizSoundChannel::QuizSoundChannel(QObject *parent)
     connect(_sentence, &QMediaPlayer::mediaStatusChanged, this,
             &QuizSoundChannel::onSentenceStatus);
     connect(_sentence, &QMediaPlayer::errorOccurred, this, [this] {
-        qCWarning(lcQuizSound) << "sentence sound failed:" << _sentence->errorString();
+        // The error text may carry the signed URL: the code only.
+        qCWarning(lcQuizSound) << "sentence sound failed, error" << _sentence->error();
         endSentence();
     });
     connect(_loadDeadline, &QTimer::timeout, this, [this] {

@@ -15,7 +15,7 @@ T.AbstractButton {
     contentItem: Text {
         text: button.text
         font.family: Theme.boldFontFamily
-        font.pixelSize: 34
+        font.pixelSize: Theme.alertTitleFontSize
         color: Theme.lightTextColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -26,7 +26,7 @@ PopUpPanel {
         y: cat.y + cat.height + 4
         text: dialog.popUp.scoreText
         font.family: Theme.boldFontFamily
-        font.pixelSize: Theme.largeFontSize
+        font.pixelSize: Theme.scoreFontSize
         // Orange dark enough for large bold type on the panel's cream.
         color: "#C8601A"
     }
@@ -38,11 +38,11 @@ PopUpPanel {
         width: 480
         text: dialog.popUp.comment
         font.family: Theme.boldFontFamily
-        font.pixelSize: 26
+        font.pixelSize: Theme.bodyFontSize
         color: Theme.darkTextColor
         horizontalAlignment: Text.AlignHCenter
         lineHeightMode: Text.FixedHeight
-        lineHeight: 36
+        lineHeight: Theme.bodyFontSize + 10
     }
 
     PopUpButton {
@@ -54,7 +54,7 @@ PopUpPanel {
         // A touch area of at least 85 units.
         height: 88
         grid: Qt.rect(20, 20, 20, 20)
-        fontSize: 30
+        fontSize: Theme.headingFontSize
         labelRaise: 0
         skin: Theme.asset("PuBtnYes")
         text: "확     인"

@@ -1,15 +1,13 @@
 #include "manager/QuizSoundChannel.h"
 
+#include "manager/ManagerLog.h"
 #include "manager/SoundManager.h"
 #include "net/ContentPaths.h"
 #include "net/URLCripto.h"
 
 #include <QAudioOutput>
-#include <QLoggingCategory>
 #include <QMediaPlayer>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcQuizSound, "vembrik.quiz")
 
 QuizSoundChannel::QuizSoundChannel(QObject *parent)
     : QObject(parent)
@@ -35,11 +33,11 @@ QuizSoundChannel::QuizSoundChannel(QObject *parent)
             &QuizSoundChannel::onSentenceStatus);
     connect(_sentence, &QMediaPlayer::errorOccurred, this, [this] {
         // The error text may carry the signed URL: the code only.
-        qCWarning(lcQuizSound) << "sentence sound failed, error" << _sentence->error();
+        qCWarning(lcQuiz) << "sentence sound failed, error" << _sentence->error();
         endSentence();
     });
     connect(_loadDeadline, &QTimer::timeout, this, [this] {
-        qCWarning(lcQuizSound) << "sentence sound did not load in time";
+        qCWarning(lcQuiz) << "sentence sound did not load in time";
         endSentence();
     });
 }

@@ -16,6 +16,12 @@ ScreenView {
             mark.visible = true;
             markFade.restart();
         }
+        // A new question starts without a mark.
+        onQuestionChanged: {
+            markFade.stop();
+            mark.visible = false;
+            mark.opacity = 0.8;
+        }
     }
 
     Rectangle {

@@ -276,6 +276,15 @@ private slots:
             answer(n < rightAnswers, n == 0 && rightAnswers == 40 ? "quiz-answer" : QString());
             if (QTest::currentTestFailed())
                 return;
+            if (n == 0) {
+                // The mark fades out within about 1 s, then hides, ready at 0.8 again.
+                QPointer<QQuickItem> mark = _driver->find("quizMark");
+                QVERIFY(mark);
+                QTest::qWait(500);
+                QVERIFY(mark->isVisible() && mark->opacity() < 0.8);
+                QVERIFY(_driver->waitFor([&] { return !mark->isVisible(); }, 1500));
+                QCOMPARE(mark->opacity(), 0.8);
+            }
             QCOMPARE(q->rightAnswers(), qMin(n + 1, rightAnswers));
             QVERIFY(_driver->tap("btnNext"));
         }
@@ -345,7 +354,7 @@ private slots:
         QuizSoundChannel *sound = quiz()->soundChannel();
         QSignalSpy started(sound, &QuizSoundChannel::sentenceStarted);
         QSignalSpy effectDone(sound, &QuizSoundChannel::effectFinished);
-        answer(true);
+        STEP(answer(true));
         QVERIFY(sound->effectPlaying());
         // The right-answer effect plays to its end, at full volume.
         QMediaPlayer *effect = nullptr;
@@ -355,11 +364,11 @@ private slots:
         }
         QVERIFY(effect);
         QCOMPARE(effect->audioOutput()->volume(), 1.0f);
-        QVERIFY(effectDone.wait(5000));
+        QVERIFY(effectDone.size() == 1 || effectDone.wait(5000));
         QCOMPARE(effect->mediaStatus(), QMediaPlayer::EndOfMedia);
         QCOMPARE(effect->error(), QMediaPlayer::NoError);
         // Streamed from its signed URL once the effect is over, button dimmed meanwhile.
-        QVERIFY(started.wait(15000));
+        QVERIFY(started.size() == 1 || started.wait(15000));
         QVERIFY(!sound->effectPlaying());
         QVERIFY(sound->sentencePlaying());
         QCOMPARE(_driver->find("btnSentence")->opacity(), 0.5);

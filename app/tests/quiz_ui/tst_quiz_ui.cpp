@@ -479,7 +479,7 @@ private slots:
         QCOMPARE(storedScore(2), 0);
     }
 
-    void missingTextWaitsUntilLeft()
+    void missingTextEndsTheLoad()
     {
         // Word 17's sentence text is not on the server.
         const QString missing = ContentPaths::senTextPath(17);
@@ -492,7 +492,8 @@ private slots:
             15000));
         QVERIFY(!quiz()->loaded());
         QCOMPARE(_driver->text("questionText"), QString());
-        QVERIFY(ProcessIndicator::shared()->visible());
+        // The failed load ends the wait: no spinner holds the screen's own buttons.
+        QVERIFY(_driver->waitFor([] { return !ProcessIndicator::shared()->visible(); }));
         _driver->screenshot(QStringLiteral("quiz-text-missing"));
 
         _driver->back();

@@ -79,5 +79,6 @@ private:
     QString _signer;
     quint16 _port = 0;
     QString _storageBelow;
-    QSize _windowSize;
+    // Screenshots at a phone's full size.
+    QSize _windowSize{1080, 1920};
 };

@@ -61,5 +61,6 @@ QVariant QuizChoiceList::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> QuizChoiceList::roleNames() const
 {
-    return {{NumberPictureRole, "numberPicture"}, {TextRole, "choiceText"}, {SelectedRole, "selected"}};
+    return {
+        {NumberPictureRole, "numberPicture"}, {TextRole, "choiceText"}, {SelectedRole, "selected"}};
 }

@@ -2,6 +2,9 @@
 
 #include "view/screens/BaseScreen.h"
 
+struct PromotionEntry;
+class ADContainer;
+
 #include <QtQml/qqmlregistration.h>
 
 // The navigator's root screen: the one-time migration, restoring the lesson,
@@ -17,6 +20,9 @@ public:
     void initialize() override;
     // The promotion card's first height: 70% of the design height, truncated.
     static int promotionCardHeight();
+    // Builds the promotion pop-up for entry; it joins the pop-up layer, centred,
+    // once its picture is in, and is dropped if the picture never comes.
+    static ADContainer *showPromotion(const PromotionEntry &entry);
 
 private:
     void readMonthTable();

@@ -68,12 +68,13 @@ ScreenView {
                 // A switch row does nothing outside its switch.
                 onClicked: settings.pressRow(entry.index)
 
-                accessory: [
+                // A Row takes the size of what it shows: the arrow or the switch.
+                accessory: Row {
                     Image {
                         objectName: "settingArrow"
                         visible: !entry.hasSwitch
                         source: Theme.asset(entry.arrowName)
-                    },
+                    }
                     StyledToggle {
                         id: toggle
                         objectName: "settingSwitch"
@@ -102,7 +103,7 @@ ScreenView {
                             color: "white"
                         }
                     }
-                ]
+                }
             }
         }
     }

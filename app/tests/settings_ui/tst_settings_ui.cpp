@@ -273,6 +273,21 @@ private slots:
         QVERIFY(!_driver->find("promotionCard"));
     }
 
+    void promotionOnceASetWasOpened()
+    {
+        writePromotion("true");
+        seedStore(false);
+        startOnStudyRoom();
+        QTest::qWait(800);
+        QVERIFY(!_driver->find("promotionCard")); // no set opened yet
+        QVERIFY(_driver->waitForItem("set0"));
+        QVERIFY(_driver->tap("set0"));
+        QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+        QVERIFY(_driver->restartApp());
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+        QVERIFY(_driver->waitForItem("promotionCard"));
+    }
+
     void promotionRemovedByBackComesAgain()
     {
         writePromotion("true");

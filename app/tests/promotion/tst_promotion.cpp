@@ -11,6 +11,7 @@
 #include "view/screens/IntroScreen.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
@@ -242,6 +243,38 @@ private slots:
         QCOMPARE(PopUpManager::instance()->count(), 0);
         QVERIFY(std::isnan(LocalSaveData::closeAdTimeStamp()));
         QVERIFY(_fakes.toast->texts.isEmpty());
+    }
+
+    void pictureLoadEndsWithinItsLimits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addRow("server never answers")
+            << int(TestHttpServer::Mode::NeverAnswer) << picture(10, 10);
+        QTest::addRow("body over the size cap")
+            << int(TestHttpServer::Mode::Normal)
+            << picture(10, 10) + QByteArray(PictureLoader::MAX_BYTES, 'x');
+    }
+    void pictureLoadEndsWithinItsLimits()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, body);
+        TestHttpServer::Response response;
+        response.body = body;
+        response.mode = TestHttpServer::Mode(mode);
+        _server->route("/ad/promo.png", response);
+        PictureLoader loader;
+        loader.setDeadline(500);
+        QSignalSpy failed(&loader, &PictureLoader::failed);
+        QSignalSpy loaded(&loader, &PictureLoader::loaded);
+        QElapsedTimer clock;
+        clock.start();
+        loader.load(_server->url("/ad/promo.png"));
+        QVERIFY(failed.wait(5000));
+        QVERIFY(clock.elapsed() < 3000);
+        QTest::qWait(50);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(loaded.count(), 0);
     }
 
     void shownCentredAndClosedWithItsButton()

@@ -29,6 +29,7 @@ PictureLoader::~PictureLoader()
     if (_reply) {
         _reply->disconnect(this);
         _reply->abort();
+        _reply->deleteLater();
     }
 }
 

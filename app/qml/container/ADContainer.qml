@@ -65,7 +65,7 @@ Item {
             anchors.centerIn: parent
             text: ad.popUp.closeLabel
             font.family: Theme.boldFontFamily
-            font.pixelSize: 26
+            font.pixelSize: Theme.bodyFontSize
             color: "white"
         }
 

@@ -99,7 +99,7 @@ ScreenView {
                             x: entry.switchOn ? 16 : toggle.width - width - 12
                             text: entry.switchText
                             font.family: Theme.mainFontFamily
-                            font.pixelSize: 18
+                            font.pixelSize: Theme.smallFontSize
                             color: "white"
                         }
                     }
@@ -116,7 +116,7 @@ ScreenView {
         anchors.bottomMargin: 24
         text: settings.versionText
         font.family: Theme.mainFontFamily
-        font.pixelSize: 18
+        font.pixelSize: Theme.smallFontSize
         color: "black"
         opacity: 0.8
     }

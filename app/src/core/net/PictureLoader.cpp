@@ -1,14 +1,13 @@
 #include "net/PictureLoader.h"
 
+#include "net/NetLog.h"
+
 #include <QBuffer>
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcPicture, "vembrik.net.picture")
 
 PictureLoader::PictureLoader(QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)

@@ -2,10 +2,10 @@
 
 #include "view/screens/BaseScreen.h"
 
+#include <QtQml/qqmlregistration.h>
+
 struct PromotionEntry;
 class ADContainer;
-
-#include <QtQml/qqmlregistration.h>
 
 // The navigator's root screen: the one-time migration, restoring the lesson,
 // on to the study room, and the promotion check.
@@ -15,6 +15,8 @@ class IntroScreen : public BaseScreen
     QML_NAMED_ELEMENT(IntroScreenBackend)
 
 public:
+    static constexpr int AD_CARD_WIDTH = 520;
+
     explicit IntroScreen(QObject *parent = nullptr);
 
     void initialize() override;

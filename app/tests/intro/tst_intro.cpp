@@ -21,9 +21,10 @@
 
 namespace {
 
+// The picture address is a closed loopback port: nothing leaves the machine.
 const char *AD_FILE = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                       "<ads><app><id>7</id><load>%1</load>"
-                      "<imgurl>https://cdn.example.net/ad/promo.png</imgurl>"
+                      "<imgurl>http://127.0.0.1:9/ad/promo.png</imgurl>"
                       "<market_url_ios>https://apps.apple.com/app/id1</market_url_ios>"
                       "<market_url_and>market://details?id=x.y</market_url_and></app>"
                       "<app><id>8</id><load>true</load></app></ads>";
@@ -195,7 +196,7 @@ private slots:
             QVERIFY(due.wait(2000));
             const auto entry = due.first().at(0).value<PromotionEntry>();
             QCOMPARE(entry.id, QStringLiteral("7")); // the first app element only
-            QCOMPARE(entry.imgurl, QStringLiteral("https://cdn.example.net/ad/promo.png"));
+            QCOMPARE(entry.imgurl, QStringLiteral("http://127.0.0.1:9/ad/promo.png"));
             QCOMPARE(entry.marketUrlAnd, QStringLiteral("market://details?id=x.y"));
         } else {
             QTest::qWait(100);

@@ -197,7 +197,7 @@ private slots:
         // Settings slide up and pop back.
         QVERIFY(_driver->tap("btnSetting"));
         QVERIFY(_driver->waitForScreen(M::SETTINGS_SCREEN));
-        QVERIFY(_driver->tap("placeholderBack"));
+        QVERIFY(_driver->tap("settingClose"));
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
         // A set, its list, the pager, and back to the list.
         QVERIFY(_driver->tap("set0"));

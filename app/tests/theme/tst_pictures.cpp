@@ -10,6 +10,7 @@
 #include "theme/TextureAtlas.h"
 #include "view/renderer/LessonListRenderer.h"
 #include "view/renderer/SetItem.h"
+#include "view/renderer/SettingRowModel.h"
 #include "view/screens/StudyRoomScreen.h"
 
 #include <QDirIterator>
@@ -56,6 +57,8 @@ QList<Wanted> computedNames()
         names.append({"atlas", name, "AtlasTheme::sheetPictures"});
     for (const QString &name : AtlasTheme::folderPictures())
         names.append({"assets", name, "AtlasTheme::folderPictures"});
+    for (const QString &name : SettingRowModel::pictureNames())
+        names.append({"assets", name, "SettingRowModel::pictureNames"});
     for (const QString &key :
          {EmbedAssets::BACKGROUND, EmbedAssets::LOGO_CENTER, EmbedAssets::LOGO_PLENDIX})
         names.append({"embed", key, "EmbedAssets"});

@@ -1,9 +1,9 @@
 #include "AppMain.h"
 #include "Root.h"
-#include "appdata/LocalSaveData.h"
-#include "manager/AttendanceManager.h"
 #include "StudyListProbe.h"
 #include "VembrikEnglish.h"
+#include "appdata/LocalSaveData.h"
+#include "manager/AttendanceManager.h"
 
 #include <QQuickWindow>
 
@@ -18,7 +18,6 @@ int main(int argc, char *argv[])
         LocalSaveData::setIsShowInfo(true);
         AttendanceManager::init();
         LocalSaveData::close();
-        QObject::connect(&entry, &VembrikEnglish::windowCreated, &entry,
-                         &StudyListProbe::install);
+        QObject::connect(&entry, &VembrikEnglish::windowCreated, &entry, &StudyListProbe::install);
     });
 }

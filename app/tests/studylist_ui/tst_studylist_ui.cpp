@@ -220,6 +220,13 @@ private slots:
         QCOMPARE(_driver->find("btnPlayAll")->property("picture").toString(),
                  QStringLiteral("StBtnPlayRev_n"));
         _driver->screenshot("study-list-booked-review");
+        // Every control a finger can hit: at least 85 units each way.
+        for (const char *name : {"btnBack", "btnSetting", "btnCancelReview", "btnPlayAll",
+                                 "btnPlaySelected", "studyRow0"}) {
+            QQuickItem *control = _driver->find(name);
+            QVERIFY2(control, name);
+            QVERIFY2(control->width() >= 85 && control->height() >= 85, name);
+        }
 
         QVERIFY(_driver->tap("btnCancelReview"));
         QVERIFY(_driver->waitForItem("confirmYes"));

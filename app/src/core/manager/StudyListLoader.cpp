@@ -50,6 +50,12 @@ bool StudyListLoader::setData(bool isFavorList)
     return true;
 }
 
+void StudyListLoader::cancel()
+{
+    ++_run;
+    _loading = false;
+}
+
 void StudyListLoader::createWordIdx()
 {
     if (!_wordIdx.isEmpty())

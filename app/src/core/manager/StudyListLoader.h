@@ -30,6 +30,9 @@ public:
     // Starts loading the current set (StudyData's month and day) or My List.
     // Returns false, loading nothing, for My List without favourites.
     bool setData(bool isFavorList);
+    // Drops whatever is still in flight for this loader, whatever the flag
+    // says: a list opened meanwhile clears loadCanceled again.
+    void cancel();
 
     const QList<StudyListItem> &items() const { return _items; }
     const QList<int> &wordIdx() const { return _wordIdx; }

@@ -426,7 +426,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(list.rows()->rowCount(), 3);
         QVERIFY(!list.ready());
-        QVERIFY(ProcessIndicator::shared()->visible());
+        // The list stops at that row; no spinner holds the screen's own buttons.
+        QVERIFY(!ProcessIndicator::shared()->visible());
         QVERIFY(!_storage->exists(ContentPaths::nagTextPath(13)));
         QVERIFY(StudyData::curStudyListItems().isEmpty());
         list.backKey();

@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(StudyData::selectedItemsSEQ().size(), n);
     }
 
-    void missingTextLeavesTheSpinnerAndBackStillLeaves()
+    void missingTextStopsTheListAndItsBackButtonLeaves()
     {
         seed({});
         startOnStudyRoom();
@@ -337,11 +337,11 @@ private slots:
         QVERIFY(_driver->waitForItem("studyRow2"));
         QTest::qWait(300);
         QVERIFY(!_driver->find("studyRow3"));
-        QVERIFY(_driver->find("spinner"));
         QVERIFY(!list()->ready());
-        _driver->back();
+        // No spinner over the list: the header's own back button takes the tap.
+        QVERIFY(_driver->waitFor([&] { return !_driver->find("spinner"); }));
+        QVERIFY(_driver->tap("btnBack"));
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
-        QVERIFY(!_driver->find("spinner"));
     }
 };
 

@@ -6,27 +6,27 @@
 #include <QStringList>
 #include <memory>
 
+class ContentRoot;
+
 // Files of the content tree held in memory, so that a request for a known file
-// costs one stat instead of resolving its path (a readlink a component) and
-// reading it again. An entry is only ever filled through the full check of
-// ContentPath::resolveFile, and is dropped as soon as the file's identity, size
-// or time changes or it disappears.
+// costs a walk of its folders and one stat instead of reading it again. Every
+// look-up goes through ContentRoot (no symbolic link followed); an entry is
+// dropped as soon as the file's identity, size or time changes or it goes.
 class FileCache
 {
 public:
     struct File
     {
-        QString canonical;
         QByteArray data;
         QByteArray etag;
         QByteArray lastModified; // HTTP date
         QByteArray contentType;
     };
 
-    explicit FileCache(const QString &canonicalRoot);
+    explicit FileCache(const ContentRoot &root);
 
     // The file the segments name, or null when missing, not a regular file,
-    // outside the root or unreadable.
+    // reached through a link or unreadable.
     std::shared_ptr<const File> get(const QStringList &segments);
 
     static constexpr qint64 MAX_FILE_BYTES = 4 * 1024 * 1024;
@@ -42,7 +42,7 @@ private:
         quint64 device = 0;
     };
 
-    QString _root;
+    const ContentRoot &_root;
     QHash<QString, Slot> _slots;
     qint64 _total = 0;
 };

@@ -4,12 +4,13 @@
 #include "ContentPath.h"
 #include "ContentServer.h"
 #include "FileCache.h"
+#include "HttpRequest.h"
 #include "LinkSigner.h"
 
 #include <QDateTime>
 
 HttpReply FileRoute::handle(const ContentServer &server, FileCache &cache,
-                            const QHttpServerRequest &request, const QByteArray &rest)
+                            const HttpRequest &request, const QByteArray &rest)
 {
     QStringList segments;
     QString reason;
@@ -23,7 +24,8 @@ HttpReply FileRoute::handle(const ContentServer &server, FileCache &cache,
     }
 
     // The signature is checked before the file is looked up, so an unsigned
-    // request learns nothing about which sounds exist.
+    // request learns nothing about which sounds exist. No link is followed
+    // below the root, so the folder asked for is the file's real folder.
     if (ContentPath::isSoundFolder(segments.first())) {
         const QString uri = QLatin1String(PREFIX) + segments.join(u'/');
         const auto check =
@@ -58,7 +60,7 @@ HttpReply FileRoute::handle(const ContentServer &server, FileCache &cache,
     range.last = size - 1;
     const QByteArray rangeHeader = request.value("Range");
     const QByteArray ifRange = request.value("If-Range");
-    if (!rangeHeader.isEmpty() && request.method() != QHttpServerRequest::Method::Head &&
+    if (!rangeHeader.isEmpty() && request.method() != HttpRequest::Method::Head &&
         (ifRange.isEmpty() || ifRange == etag || ifRange == lastModified))
         range = ByteRange::parse(rangeHeader, size);
 

@@ -1,13 +1,16 @@
 #include "SignRoute.h"
 
 #include "ContentPath.h"
+#include "ContentRoot.h"
 #include "ContentServer.h"
+#include "HttpRequest.h"
 #include "LinkSigner.h"
 #include "utils/UrlCodec.h"
 
 #include <QDateTime>
-#include <QHttpServerRequest>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 std::optional<QByteArray> SignRoute::formField(const QByteArray &body, const QByteArray &name)
 {
@@ -24,7 +27,7 @@ std::optional<QByteArray> SignRoute::formField(const QByteArray &body, const QBy
     return std::nullopt;
 }
 
-HttpReply SignRoute::handle(const ContentServer &server, const QHttpServerRequest &request,
+HttpReply SignRoute::handle(const ContentServer &server, const HttpRequest &request,
                             const QByteArray &)
 {
     const QByteArray body = request.body();
@@ -59,7 +62,8 @@ HttpReply SignRoute::handle(const ContentServer &server, const QHttpServerReques
             ContentPath::Status::Ok ||
         !ContentPath::isSoundPath(segments))
         return HttpReply::error(403, QStringLiteral("not a sound file path"));
-    if (ContentPath::resolveFile(config.root, segments).isEmpty())
+    struct stat st;
+    if (!server.contentRoot().stat(segments, &st))
         return HttpReply::error(404, QStringLiteral("no such sound file"));
 
     const QString url =

@@ -1,0 +1,314 @@
+#include "HttpConnection.h"
+
+#include "ContentServer.h"
+
+#include <QDateTime>
+#include <QSslSocket>
+#include <QTcpSocket>
+
+#include <sys/socket.h>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 100:
+        return "Continue";
+    case 200:
+        return "OK";
+    case 206:
+        return "Partial Content";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 413:
+        return "Content Too Large";
+    case 414:
+        return "URI Too Long";
+    case 415:
+        return "Unsupported Media Type";
+    case 416:
+        return "Range Not Satisfiable";
+    case 417:
+        return "Expectation Failed";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 503:
+        return "Service Unavailable";
+    case 505:
+        return "HTTP Version Not Supported";
+    default:
+        return "Unknown";
+    }
+}
+
+QString peerText(const QTcpSocket *socket)
+{
+    QHostAddress a = socket->peerAddress();
+    bool v4 = false;
+    const quint32 ip4 = a.toIPv4Address(&v4);
+    if (v4)
+        a = QHostAddress(ip4);
+    return a.toString();
+}
+
+} // namespace
+
+HttpConnection::HttpConnection(ContentServer &server, QTcpSocket *socket, bool tls)
+    : _server(server)
+    , _socket(socket)
+    , _tls(tls)
+    , _parser([&server](const HttpRequest &r) { return server.bodyLimit(r); })
+    , _peer(peerText(socket))
+{
+    _socket->setParent(this);
+    // Qt reads no more from the kernel than this before we take it.
+    _socket->setReadBufferSize(HttpRequestParser::MAX_HEAD_BYTES + 1);
+    _timer.setSingleShot(true);
+    _timer.setTimerType(Qt::CoarseTimer);
+    connect(&_timer, &QTimer::timeout, this, &HttpConnection::onTimeout);
+    connect(_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
+    connect(_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
+    connect(_socket, &QTcpSocket::disconnected, this, &HttpConnection::onDisconnected);
+    connect(_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        if (e != QAbstractSocket::RemoteHostClosedError)
+            abort();
+    });
+    _waitingSince = QDateTime::currentMSecsSinceEpoch();
+    if (_tls) {
+        auto *ssl = static_cast<QSslSocket *>(_socket);
+        connect(ssl, &QSslSocket::encrypted, this, &HttpConnection::onEncrypted);
+        connect(ssl, &QSslSocket::sslErrors, this, &HttpConnection::abort);
+        _phase = Phase::Handshake;
+        arm(_server.config().handshakeTimeoutMs);
+    } else {
+        waitForRequest(true);
+    }
+}
+
+HttpConnection::~HttpConnection() = default;
+
+bool HttpConnection::isEvictable() const
+{
+    return _phase == Phase::Handshake || _phase == Phase::Waiting || _phase == Phase::Head;
+}
+
+void HttpConnection::arm(int ms)
+{
+    _timer.start(ms);
+}
+
+void HttpConnection::abort()
+{
+    if (_phase == Phase::Gone)
+        return;
+    _phase = Phase::Gone;
+    _timer.stop();
+    _socket->abort();
+    emit closed(this);
+}
+
+void HttpConnection::onDisconnected()
+{
+    if (_phase == Phase::Gone)
+        return;
+    if (_phase == Phase::Head || _phase == Phase::Body)
+        logTimeout("client closed the connection mid-request");
+    _phase = Phase::Gone;
+    _timer.stop();
+    emit closed(this);
+}
+
+void HttpConnection::onEncrypted()
+{
+    if (_phase != Phase::Handshake)
+        return;
+    waitForRequest(true);
+    onReadyRead();
+}
+
+void HttpConnection::waitForRequest(bool fresh)
+{
+    _parser.reset();
+    _continueSent = false;
+    _phase = Phase::Waiting;
+    _waitingSince = QDateTime::currentMSecsSinceEpoch();
+    // A new connection must send its head in time; a kept one may idle longer.
+    arm(fresh ? _server.config().headerTimeoutMs : _server.config().idleTimeoutMs);
+}
+
+void HttpConnection::logTimeout(const char *what)
+{
+    _server.logLine(_peer, nullptr, 0, 0, 0, QString::fromLatin1(what));
+}
+
+void HttpConnection::onTimeout()
+{
+    switch (_phase) {
+    case Phase::Handshake:
+    case Phase::Waiting:
+        // Nothing asked (or an idle kept connection): closed without a word.
+        abort();
+        return;
+    case Phase::Head:
+        logTimeout("request header timeout");
+        abort();
+        return;
+    case Phase::Body:
+        logTimeout("request body timeout");
+        abort();
+        return;
+    case Phase::Writing:
+        // No progress writing the answer: the client does not read.
+        abort();
+        return;
+    case Phase::Closing:
+    case Phase::Gone:
+        abort();
+        return;
+    }
+}
+
+void HttpConnection::onReadyRead()
+{
+    for (;;) {
+        if (_phase == Phase::Closing) {
+            // Dropped unread: the answer is out and the connection is going.
+            char sink[16 * 1024];
+            while (_socket->read(sink, sizeof sink) > 0) {
+            }
+            return;
+        }
+        if (_phase != Phase::Waiting && _phase != Phase::Head && _phase != Phase::Body)
+            return; // while an answer is going out, the next request waits in the kernel
+        const qsizetype want = _parser.wanted(_in.size());
+        if (want > 0 && _socket->bytesAvailable() > 0)
+            _in += _socket->read(want);
+        if (_in.isEmpty())
+            return;
+        const qsizetype before = _in.size();
+        const auto state = _parser.feed(&_in);
+        if (_phase == Phase::Waiting && _parser.started()) {
+            _phase = Phase::Head;
+            _requestTime.start();
+            // Fresh connections keep the deadline they were given on arrival.
+            if (_timer.remainingTime() > _server.config().headerTimeoutMs ||
+                _timer.remainingTime() < 0)
+                arm(_server.config().headerTimeoutMs);
+        }
+        switch (state) {
+        case HttpRequestParser::State::Head:
+            break;
+        case HttpRequestParser::State::Body:
+            if (_phase == Phase::Head) {
+                _phase = Phase::Body;
+                arm(_server.config().bodyTimeoutMs);
+                if (_parser.expectsContinue() && !_continueSent) {
+                    _continueSent = true;
+                    _socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+                }
+            }
+            break;
+        case HttpRequestParser::State::Done: {
+            const HttpRequest &request = _parser.request();
+            answer(_server.answer(request), &request, _parser.keepAlive());
+            return;
+        }
+        case HttpRequestParser::State::Failed: {
+            // A refusal after the request line still names the request in the log.
+            const bool named = !_parser.request().path().isEmpty();
+            answer(HttpReply::error(_parser.errorStatus(), _parser.errorReason()),
+                   named ? &_parser.request() : nullptr, false);
+            return;
+        }
+        }
+        if (_in.size() == before && (want == 0 || _socket->bytesAvailable() == 0))
+            return;
+    }
+}
+
+void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool keepAlive)
+{
+    if (!_requestTime.isValid())
+        _requestTime.start();
+    const bool head = request && request->method() == HttpRequest::Method::Head;
+    _closeAfter = !keepAlive;
+    QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    for (const auto &h : std::as_const(reply.headers))
+        out += h.first + ": " + h.second + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (_closeAfter)
+        out += "Connection: close\r\n";
+    else if (request && request->isHttp10())
+        out += "Connection: keep-alive\r\n";
+    out += "\r\n";
+    const qint64 bytes = head ? 0 : reply.body.size();
+    _server.logLine(_peer, request, reply.status, bytes, _requestTime.nsecsElapsed(), reply.reason);
+    _requestTime.invalidate();
+
+    _phase = Phase::Writing;
+    _socket->write(out);
+    _out = head ? QByteArray() : reply.body; // shared with the file cache, not copied
+    _outPos = 0;
+    arm(_server.config().idleTimeoutMs);
+    pump();
+}
+
+void HttpConnection::pump()
+{
+    while (_outPos < _out.size() && _socket->bytesToWrite() < WRITE_SLICE) {
+        const qsizetype n = qMin(WRITE_SLICE, _out.size() - _outPos);
+        _socket->write(_out.constData() + _outPos, n);
+        _outPos += n;
+    }
+    if (_outPos < _out.size() || _socket->bytesToWrite() > 0)
+        return;
+    _out.clear();
+    _outPos = 0;
+    if (_closeAfter) {
+        finishClosing();
+        return;
+    }
+    waitForRequest(false);
+    // A request sent right behind the last one is read now.
+    if (!_in.isEmpty() || _socket->bytesAvailable() > 0)
+        onReadyRead();
+}
+
+void HttpConnection::onBytesWritten()
+{
+    if (_phase != Phase::Writing)
+        return;
+    arm(_server.config().idleTimeoutMs);
+    pump();
+}
+
+void HttpConnection::finishClosing()
+{
+    _phase = Phase::Closing;
+    _in.clear();
+    arm(LINGER_MS);
+    if (_tls) {
+        _socket->disconnectFromHost();
+    } else {
+        // Our side is done; what the client still sends is read and dropped
+        // until it closes or LINGER_MS passes, so it sees the answer.
+        ::shutdown(int(_socket->socketDescriptor()), SHUT_WR);
+        onReadyRead();
+    }
+}

@@ -1,10 +1,13 @@
 #include "ContentFixture.h"
 #include "HttpProbe.h"
+#include "RawClient.h"
 #include "utils/UrlCodec.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -324,6 +327,40 @@ private slots:
         const QString log = QString::fromUtf8(p.readAll());
         QVERIFY(!log.contains(u"a-secret"_qs));
         QVERIFY(!log.contains(QString::fromLatin1(PROD_KEY)));
+    }
+
+    // A client that never finishes its TLS handshake, or goes quiet after it,
+    // is closed at its deadline.
+    void httpsDeadlines()
+    {
+        QProcess p;
+        const quint16 port =
+            startServer(&p,
+                        {u"--config"_qs, _secrets, u"--root"_qs, _tree.root, u"--listen"_qs,
+                         u"off"_qs, u"--https-listen"_qs, u"127.0.0.1:0"_qs, u"--cert"_qs, _cert,
+                         u"--key"_qs, _key, u"--handshake-timeout"_qs, u"1"_qs,
+                         u"--idle-timeout"_qs, u"1"_qs, u"--header-timeout"_qs, u"1"_qs},
+                        "HTTPS");
+        QVERIFY(port);
+        QElapsedTimer t;
+        t.start();
+        RawClient silent(port);
+        QVERIFY(silent.isConnected());
+        // Half a ClientHello: the handshake starts and never ends.
+        QVERIFY(silent.send(QByteArray::fromHex("160301")));
+        QVERIFY(silent.waitClosed(4000));
+        QVERIFY2(t.elapsed() >= 700 && t.elapsed() < 2500, QByteArray::number(t.elapsed()));
+
+        QSslSocket quiet;
+        QSslConfiguration c = quiet.sslConfiguration();
+        c.setCaCertificates(QSslCertificate::fromPath(_cert));
+        quiet.setSslConfiguration(c);
+        quiet.connectToHostEncrypted(u"127.0.0.1"_qs, port);
+        QVERIFY(quiet.waitForEncrypted(5000));
+        t.restart();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet.state() == QAbstractSocket::UnconnectedState, 4000);
+        QVERIFY2(t.elapsed() >= 700 && t.elapsed() < 2500, QByteArray::number(t.elapsed()));
+        stop(&p);
     }
 };
 

@@ -131,7 +131,7 @@ HttpRequestParser::State HttpRequestParser::feed(QByteArray *buffer)
                 return fail(431, QStringLiteral("request header too large"));
             return _state;
         }
-        if (end + endLength > MAX_HEAD_BYTES + 1)
+        if (end + endLength > MAX_HEAD_BYTES)
             return fail(431, QStringLiteral("request header too large"));
         const QByteArray head = buffer->left(end + 1);
         buffer->remove(0, end + endLength);
@@ -265,6 +265,10 @@ HttpRequestParser::State HttpRequestParser::feedBody(QByteArray *buffer)
         case BodyMode::ChunkSize:
         case BodyMode::ChunkDataEnd:
         case BodyMode::Trailer: {
+            // A chunk's data ends right there; anything else is known bad at once.
+            if (_bodyMode == BodyMode::ChunkDataEnd && buffer->at(0) != '\r' &&
+                buffer->at(0) != '\n')
+                return fail(400, QStringLiteral("bad chunked body"));
             const qsizetype nl = buffer->indexOf('\n');
             if (nl < 0) {
                 if (buffer->size() > MAX_CHUNK_LINE)

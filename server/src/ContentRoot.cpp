@@ -16,6 +16,49 @@ ContentRoot::~ContentRoot()
         ::close(_fd);
 }
 
+ContentRoot::Identity ContentRoot::identity(const struct stat &st)
+{
+    return Identity{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                    quint64(st.st_ino), quint64(st.st_dev)};
+}
+
+bool ContentRoot::isSameFile(const QStringList &segments, const struct stat &known) const
+{
+    struct stat now;
+    if (_fd < 0 ||
+        ::fstatat(_fd, QFile::encodeName(segments.join(u'/')).constData(), &now,
+                  AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(now.st_mode))
+        return false;
+    const Identity a = identity(now);
+    const Identity b = identity(known);
+    return a.size == b.size && a.mtimeNs == b.mtimeNs && a.inode == b.inode && a.device == b.device;
+}
+
+bool ContentRoot::isFile(const QStringList &segments) const
+{
+    const QString key = segments.join(u'/');
+    const auto it = _known.constFind(key);
+    if (it != _known.constEnd()) {
+        struct stat now;
+        if (::fstatat(_fd, QFile::encodeName(key).constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(now.st_mode)) {
+            const Identity a = identity(now);
+            if (a.size == it->size && a.mtimeNs == it->mtimeNs && a.inode == it->inode &&
+                a.device == it->device)
+                return true;
+        }
+        _known.remove(key);
+    }
+    struct stat st;
+    if (!stat(segments, &st))
+        return false;
+    if (_known.size() >= MAX_REMEMBERED)
+        _known.clear();
+    _known.insert(key, identity(st));
+    return true;
+}
+
 int ContentRoot::openFolder(const QStringList &segments) const
 {
     if (_fd < 0 || segments.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -24,10 +25,31 @@ public:
     // The same file opened for reading (-1 when refused); the caller closes it.
     int open(const QStringList &segments, struct stat *out) const;
 
+    // Whether the file found by a full check before (stat or open) is still
+    // that same file: one fstatat of the whole path. Only ever compared with
+    // an identity the full check gave, so a link put in since then can only
+    // lead to that very file, which the tree holds already.
+    bool isSameFile(const QStringList &segments, const struct stat &known) const;
+    // stat(), remembering files it found so that asking again costs one
+    // isSameFile (the signing exchange asks for the same sounds all day).
+    bool isFile(const QStringList &segments) const;
+
+    static constexpr int MAX_REMEMBERED = 65536;
+
 private:
     // The folder holding the last segment, opened (or the root itself).
     int openFolder(const QStringList &segments) const;
     void closeFolder(int fd) const;
 
+    struct Identity
+    {
+        qint64 size = 0;
+        qint64 mtimeNs = 0;
+        quint64 inode = 0;
+        quint64 device = 0;
+    };
+    static Identity identity(const struct stat &st);
+
     int _fd = -1;
+    mutable QHash<QString, Identity> _known;
 };

@@ -58,7 +58,20 @@ ContentServer::ContentServer(const ServerConfig &config, QObject *parent)
     , _signer(
           std::make_unique<LinkSigner>(config.linkSecret, config.publicBase, config.linkTtlSeconds))
     , _root(std::make_unique<ContentRoot>(config.root))
-{}
+{
+    _deadlines.setInterval(DEADLINE_CHECK_MS);
+    connect(&_deadlines, &QTimer::timeout, this, &ContentServer::checkDeadlines);
+}
+
+void ContentServer::checkDeadlines()
+{
+    const qint64 now = HttpConnection::nowMs();
+    const QList<HttpConnection *> all = _connections; // a closing one leaves the list
+    for (HttpConnection *c : all)
+        c->checkDeadline(now);
+    if (_connections.isEmpty())
+        _deadlines.stop();
+}
 
 ContentServer::~ContentServer()
 {
@@ -187,6 +200,8 @@ void ContentServer::accept(qintptr descriptor, bool tls)
     }
     auto *connection = new HttpConnection(*this, socket, tls);
     _connections.append(connection);
+    if (!_deadlines.isActive())
+        _deadlines.start();
     connect(connection, &HttpConnection::closed, this, [this](HttpConnection *c) {
         _connections.removeOne(c);
         c->deleteLater();

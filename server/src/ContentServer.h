@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -47,6 +48,9 @@ public:
     const ContentRoot &contentRoot() const { return *_root; }
     int connectionCount() const { return int(_connections.size()); }
 
+    // How often deadlines are checked: they pass up to this much late.
+    static constexpr int DEADLINE_CHECK_MS = 200;
+
     // For the connections: the body size a request may carry, its answer, and
     // its log line (request null when none could be read).
     qint64 bodyLimit(const HttpRequest &request) const;
@@ -68,6 +72,7 @@ private:
                   quint16 *bound, QString *error);
     void accept(qintptr descriptor, bool tls);
     bool makeRoom();
+    void checkDeadlines();
 
     ServerConfig _config;
     std::unique_ptr<LinkSigner> _signer;
@@ -75,6 +80,7 @@ private:
     QList<Route> _routes;
     QList<HttpConnection *> _connections;
     QSslConfiguration _ssl;
+    QTimer _deadlines;
     quint16 _plainPort = 0;
     quint16 _httpsPort = 0;
 };

@@ -47,11 +47,9 @@ std::shared_ptr<const FileCache::File> FileCache::get(const QStringList &segment
     const QString key = segments.join(u'/');
     const auto it = _slots.constFind(key);
     if (it != _slots.constEnd()) {
-        struct stat st;
-        if (_root.stat(segments, &st) && st.st_size == it->size && mtimeNs(st) == it->mtimeNs &&
-            quint64(st.st_ino) == it->inode && quint64(st.st_dev) == it->device)
+        if (_root.isSameFile(segments, it->known))
             return it->file;
-        _total -= it->size;
+        _total -= it->size();
         _slots.remove(key);
     }
 
@@ -75,8 +73,7 @@ std::shared_ptr<const FileCache::File> FileCache::get(const QStringList &segment
             _slots.clear();
             _total = 0;
         }
-        _slots.insert(key,
-                      Slot{file, st.st_size, mtimeNs(st), quint64(st.st_ino), quint64(st.st_dev)});
+        _slots.insert(key, Slot{file, st});
         _total += st.st_size;
     }
     return file;

@@ -6,12 +6,14 @@
 #include <QStringList>
 #include <memory>
 
+#include <sys/stat.h>
+
 class ContentRoot;
 
 // Files of the content tree held in memory, so that a request for a known file
-// costs a walk of its folders and one stat instead of reading it again. Every
-// look-up goes through ContentRoot (no symbolic link followed); an entry is
-// dropped as soon as the file's identity, size or time changes or it goes.
+// costs one fstatat instead of reading it again. Entries are filled through
+// ContentRoot's full check (no symbolic link followed); an entry is dropped as
+// soon as the file's identity, size or time changes or it goes.
 class FileCache
 {
 public:
@@ -36,10 +38,8 @@ private:
     struct Slot
     {
         std::shared_ptr<const File> file;
-        qint64 size = -1;
-        qint64 mtimeNs = 0;
-        quint64 inode = 0;
-        quint64 device = 0;
+        struct stat known = {}; // as the full check found it
+        qint64 size() const { return qint64(known.st_size); }
     };
 
     const ContentRoot &_root;

@@ -2,11 +2,11 @@
 
 #include "ContentServer.h"
 
-#include <QDateTime>
 #include <QSslSocket>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
+#include <time.h>
 
 namespace {
 
@@ -78,9 +78,6 @@ HttpConnection::HttpConnection(ContentServer &server, QTcpSocket *socket, bool t
     _socket->setParent(this);
     // Qt reads no more from the kernel than this before we take it.
     _socket->setReadBufferSize(HttpRequestParser::MAX_HEAD_BYTES + 1);
-    _timer.setSingleShot(true);
-    _timer.setTimerType(Qt::CoarseTimer);
-    connect(&_timer, &QTimer::timeout, this, &HttpConnection::onTimeout);
     connect(_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
     connect(_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
     connect(_socket, &QTcpSocket::disconnected, this, &HttpConnection::onDisconnected);
@@ -88,7 +85,7 @@ HttpConnection::HttpConnection(ContentServer &server, QTcpSocket *socket, bool t
         if (e != QAbstractSocket::RemoteHostClosedError)
             abort();
     });
-    _waitingSince = QDateTime::currentMSecsSinceEpoch();
+    _waitingSince = nowMs();
     if (_tls) {
         auto *ssl = static_cast<QSslSocket *>(_socket);
         connect(ssl, &QSslSocket::encrypted, this, &HttpConnection::onEncrypted);
@@ -107,9 +104,37 @@ bool HttpConnection::isEvictable() const
     return _phase == Phase::Handshake || _phase == Phase::Waiting || _phase == Phase::Head;
 }
 
+qint64 HttpConnection::nowMs()
+{
+    timespec t;
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 void HttpConnection::arm(int ms)
 {
-    _timer.start(ms);
+    _deadline = nowMs() + ms;
+}
+
+void HttpConnection::checkDeadline(qint64 now)
+{
+    if (_deadline == 0 || now < _deadline)
+        return;
+    switch (_phase) {
+    case Phase::Head:
+        logTimeout("request header timeout");
+        break;
+    case Phase::Body:
+        logTimeout("request body timeout");
+        break;
+    case Phase::Handshake: // never finished
+    case Phase::Waiting:   // nothing asked, or an idle kept connection
+    case Phase::Writing:   // no progress: the client does not read
+    case Phase::Closing:
+    case Phase::Gone:
+        break;
+    }
+    abort();
 }
 
 void HttpConnection::abort()
@@ -117,7 +142,7 @@ void HttpConnection::abort()
     if (_phase == Phase::Gone)
         return;
     _phase = Phase::Gone;
-    _timer.stop();
+    _deadline = 0;
     _socket->abort();
     emit closed(this);
 }
@@ -129,7 +154,7 @@ void HttpConnection::onDisconnected()
     if (_phase == Phase::Head || _phase == Phase::Body)
         logTimeout("client closed the connection mid-request");
     _phase = Phase::Gone;
-    _timer.stop();
+    _deadline = 0;
     emit closed(this);
 }
 
@@ -146,7 +171,7 @@ void HttpConnection::waitForRequest(bool fresh)
     _parser.reset();
     _continueSent = false;
     _phase = Phase::Waiting;
-    _waitingSince = QDateTime::currentMSecsSinceEpoch();
+    _waitingSince = nowMs();
     // A new connection must send its head in time; a kept one may idle longer.
     arm(fresh ? _server.config().headerTimeoutMs : _server.config().idleTimeoutMs);
 }
@@ -154,33 +179,6 @@ void HttpConnection::waitForRequest(bool fresh)
 void HttpConnection::logTimeout(const char *what)
 {
     _server.logLine(_peer, nullptr, 0, 0, 0, QString::fromLatin1(what));
-}
-
-void HttpConnection::onTimeout()
-{
-    switch (_phase) {
-    case Phase::Handshake:
-    case Phase::Waiting:
-        // Nothing asked (or an idle kept connection): closed without a word.
-        abort();
-        return;
-    case Phase::Head:
-        logTimeout("request header timeout");
-        abort();
-        return;
-    case Phase::Body:
-        logTimeout("request body timeout");
-        abort();
-        return;
-    case Phase::Writing:
-        // No progress writing the answer: the client does not read.
-        abort();
-        return;
-    case Phase::Closing:
-    case Phase::Gone:
-        abort();
-        return;
-    }
 }
 
 void HttpConnection::onReadyRead()
@@ -206,8 +204,7 @@ void HttpConnection::onReadyRead()
             _phase = Phase::Head;
             _requestTime.start();
             // Fresh connections keep the deadline they were given on arrival.
-            if (_timer.remainingTime() > _server.config().headerTimeoutMs ||
-                _timer.remainingTime() < 0)
+            if (_deadline == 0 || _deadline - nowMs() > _server.config().headerTimeoutMs)
                 arm(_server.config().headerTimeoutMs);
         }
         switch (state) {

@@ -5,7 +5,6 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 class ContentServer;
 class QTcpSocket;
@@ -28,6 +27,11 @@ public:
     qint64 waitingSinceMs() const { return _waitingSince; }
     // Closes at once, without an answer.
     void abort();
+    // Acts on a deadline that has passed (the server checks them all a few
+    // times a second: one timer for all connections, none restarted a request).
+    void checkDeadline(qint64 nowMs);
+    // A coarse monotonic clock in milliseconds, cheap enough for every request.
+    static qint64 nowMs();
 
     // How long a closing connection reads and drops what the client still
     // sends, so the answer is not lost to a reset.
@@ -45,7 +49,6 @@ private:
     void onEncrypted();
     void onReadyRead();
     void onBytesWritten();
-    void onTimeout();
     void onDisconnected();
     void arm(int ms);
     void waitForRequest(bool fresh);
@@ -64,7 +67,7 @@ private:
     bool _closeAfter = false;
     bool _continueSent = false;
     Phase _phase = Phase::Waiting;
-    QTimer _timer;
+    qint64 _deadline = 0; // nowMs() when the current phase must end; 0: none
     QElapsedTimer _requestTime;
     qint64 _waitingSince = 0;
     QString _peer;

@@ -10,8 +10,6 @@
 #include <QDateTime>
 #include <QUrl>
 
-#include <sys/stat.h>
-
 std::optional<QByteArray> SignRoute::formField(const QByteArray &body, const QByteArray &name)
 {
     for (const QByteArray &pair : body.split('&')) {
@@ -62,8 +60,7 @@ HttpReply SignRoute::handle(const ContentServer &server, const HttpRequest &requ
             ContentPath::Status::Ok ||
         !ContentPath::isSoundPath(segments))
         return HttpReply::error(403, QStringLiteral("not a sound file path"));
-    struct stat st;
-    if (!server.contentRoot().stat(segments, &st))
+    if (!server.contentRoot().isFile(segments))
         return HttpReply::error(404, QStringLiteral("no such sound file"));
 
     const QString url =

@@ -1,16 +1,46 @@
 #include "ContentServer.h"
 #include "ServerConfig.h"
+#include "ServerLog.h"
 #include "ServerRoutes.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <cstdio>
 
+#include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+int quitPipe[2] = {-1, -1};
+
+void onQuitSignal(int)
+{
+    const char byte = 1;
+    (void)!::write(quitPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the event loop, so the log's last lines are written.
+void quitOnSignals(QCoreApplication *app)
+{
+    if (::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, &QCoreApplication::quit);
+    struct sigaction sa = {};
+    sa.sa_handler = onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    qSetMessagePattern(QStringLiteral("%{time yyyy-MM-ddThh:mm:ss.zzz} %{if-warning}warning "
-                                      "%{endif}%{if-critical}error %{endif}%{message}"));
+    ServerLog::install();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vembrik-server"));
 
@@ -45,8 +75,12 @@ int main(int argc, char *argv[])
     ContentServer server(*config);
     ServerRoutes::install(server);
     if (!server.start(&error)) {
+        ServerLog::flush();
         std::fprintf(stderr, "vembrik-server: %s\n", qPrintable(error));
         return 1;
     }
-    return app.exec();
+    quitOnSignals(&app);
+    const int code = app.exec();
+    ServerLog::flush();
+    return code;
 }

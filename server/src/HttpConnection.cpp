@@ -2,6 +2,7 @@
 
 #include "ContentServer.h"
 
+#include <QScopedValueRollback>
 #include <QSslSocket>
 #include <QTcpSocket>
 
@@ -183,6 +184,7 @@ void HttpConnection::logTimeout(const char *what)
 
 void HttpConnection::onReadyRead()
 {
+    const QScopedValueRollback<bool> reading(_reading, true);
     for (;;) {
         if (_phase == Phase::Closing) {
             // Dropped unread: the answer is out and the connection is going.
@@ -194,8 +196,13 @@ void HttpConnection::onReadyRead()
         if (_phase != Phase::Waiting && _phase != Phase::Head && _phase != Phase::Body)
             return; // while an answer is going out, the next request waits in the kernel
         const qsizetype want = _parser.wanted(_in.size());
-        if (want > 0 && _socket->bytesAvailable() > 0)
-            _in += _socket->read(want);
+        qint64 got = 0;
+        if (want > 0) {
+            const qsizetype held = _in.size();
+            _in.resize(held + want);
+            got = _socket->read(_in.data() + held, want);
+            _in.resize(held + qMax<qint64>(got, 0));
+        }
         if (_in.isEmpty())
             return;
         const qsizetype before = _in.size();
@@ -223,7 +230,7 @@ void HttpConnection::onReadyRead()
         case HttpRequestParser::State::Done: {
             const HttpRequest &request = _parser.request();
             answer(_server.answer(request), &request, _parser.keepAlive());
-            return;
+            continue; // written already: on to the next request; else waits
         }
         case HttpRequestParser::State::Failed: {
             // A refusal after the request line still names the request in the log.
@@ -233,7 +240,7 @@ void HttpConnection::onReadyRead()
             return;
         }
         }
-        if (_in.size() == before && (want == 0 || _socket->bytesAvailable() == 0))
+        if (_in.size() == before && (want == 0 || got <= 0))
             return;
     }
 }
@@ -259,9 +266,17 @@ void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool ke
     _requestTime.invalidate();
 
     _phase = Phase::Writing;
-    _socket->write(out);
     _out = head ? QByteArray() : reply.body; // shared with the file cache, not copied
     _outPos = 0;
+    // A small answer goes out in one write with its head.
+    if (_out.size() <= WRITE_SLICE) {
+        out += _out;
+        _outPos = _out.size();
+    }
+    _socket->write(out);
+    // Out now rather than on the next turn of the event loop: Qt drops what
+    // it still holds when the client's end closes first.
+    _socket->flush();
     arm(_server.config().idleTimeoutMs);
     pump();
 }
@@ -282,8 +297,9 @@ void HttpConnection::pump()
         return;
     }
     waitForRequest(false);
-    // A request sent right behind the last one is read now.
-    if (!_in.isEmpty() || _socket->bytesAvailable() > 0)
+    // A request sent right behind the last one is read now (by the read loop
+    // itself when the answer went out from within it).
+    if (!_reading)
         onReadyRead();
 }
 

@@ -66,6 +66,7 @@ private:
     qsizetype _outPos = 0;
     bool _closeAfter = false;
     bool _continueSent = false;
+    bool _reading = false; // inside onReadyRead
     Phase _phase = Phase::Waiting;
     qint64 _deadline = 0; // nowMs() when the current phase must end; 0: none
     QElapsedTimer _requestTime;

@@ -80,6 +80,12 @@ bool RawClient::send(const QByteArray &data, int ms)
     return true;
 }
 
+void RawClient::finishSending()
+{
+    if (_fd >= 0)
+        ::shutdown(_fd, SHUT_WR);
+}
+
 void RawClient::receive(int ms)
 {
     QElapsedTimer t;

@@ -16,6 +16,8 @@ public:
     bool isConnected() const { return _fd >= 0; }
     // Sends what it can within ms; false once the server refuses more.
     bool send(const QByteArray &data, int ms = 2000);
+    // Closes the sending side: the request is complete.
+    void finishSending();
     // Reads what has arrived within ms (waiting for at least one byte).
     void receive(int ms);
     // Reads until the server closes; true when it did within ms.

@@ -287,6 +287,16 @@ private slots:
             << "GET " + path + " HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"
             << true;
     }
+    // A client that closes its sending side after the request still gets the answer.
+    void halfClosed()
+    {
+        RawClient c(_port);
+        QVERIFY(c.send(get("/content/settings/settings.json")));
+        c.finishSending();
+        QVERIFY(c.waitClosed(2000));
+        QCOMPARE(c.status(), 200);
+    }
+
     void connectionEnd()
     {
         QFETCH(QByteArray, request);

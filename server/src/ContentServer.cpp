@@ -182,7 +182,15 @@ void ContentServer::accept(qintptr descriptor, bool tls)
             (void)::send(fd, busy, sizeof busy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         }
         ::close(fd);
-        logLine(QStringLiteral("-"), nullptr, 503, 0, 0, QStringLiteral("too many connections"));
+        // A flood would write a line a refusal: one a second says how many.
+        ++_refusedSinceLog;
+        const qint64 now = HttpConnection::nowMs();
+        if (now - _refusalLoggedMs >= 1000) {
+            logLine(QStringLiteral("-"), nullptr, 503, 0, 0,
+                    QStringLiteral("too many connections: %1 refused").arg(_refusedSinceLog));
+            _refusedSinceLog = 0;
+            _refusalLoggedMs = now;
+        }
         return;
     }
     QTcpSocket *socket = nullptr;

@@ -81,6 +81,8 @@ private:
     QList<HttpConnection *> _connections;
     QSslConfiguration _ssl;
     QTimer _deadlines;
+    qint64 _refusedSinceLog = 0;
+    qint64 _refusalLoggedMs = -1000000;
     quint16 _plainPort = 0;
     quint16 _httpsPort = 0;
 };

@@ -58,10 +58,19 @@ std::shared_ptr<const FileCache::File> FileCache::get(const QStringList &segment
     if (fd < 0)
         return nullptr;
     auto file = std::make_shared<File>();
-    const bool ok = readAll(fd, st.st_size, &file->data);
-    ::close(fd);
-    if (!ok)
-        return nullptr; // the next request tries again
+    file->size = qint64(st.st_size);
+    if (file->size > MAX_FILE_BYTES) {
+        file->stream = std::make_shared<QFile>();
+        if (!file->stream->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return nullptr;
+        }
+    } else {
+        const bool ok = readAll(fd, st.st_size, &file->data);
+        ::close(fd);
+        if (!ok)
+            return nullptr; // the next request tries again
+    }
     const qint64 ms = mtimeNs(st) / 1000000;
     file->etag =
         '"' + QByteArray::number(qint64(st.st_size), 16) + '-' + QByteArray::number(ms, 16) + '"';

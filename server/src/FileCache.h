@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,11 @@ class FileCache
 public:
     struct File
     {
-        QByteArray data;
+        qint64 size = 0;
+        QByteArray data; // the whole file, up to MAX_FILE_BYTES
+        // A larger file, opened for this request only and streamed from
+        // disk, so that many clients of a big file do not each hold it.
+        std::shared_ptr<QFile> stream;
         QByteArray etag;
         QByteArray lastModified; // HTTP date
         QByteArray contentType;
@@ -28,7 +33,8 @@ public:
     explicit FileCache(const ContentRoot &root);
 
     // The file the segments name, or null when missing, not a regular file,
-    // reached through a link or unreadable.
+    // reached through a link or unreadable. A file over MAX_FILE_BYTES comes
+    // open for streaming instead of read.
     std::shared_ptr<const File> get(const QStringList &segments);
 
     static constexpr qint64 MAX_FILE_BYTES = 4 * 1024 * 1024;

@@ -45,7 +45,7 @@ HttpReply FileRoute::handle(const ContentServer &server, FileCache &cache,
     const auto file = cache.get(segments);
     if (!file)
         return HttpReply::error(404, QStringLiteral("not found"));
-    const qint64 size = file->data.size();
+    const qint64 size = file->size;
     const QByteArray &etag = file->etag;
     const QByteArray &lastModified = file->lastModified;
 
@@ -71,13 +71,25 @@ HttpReply FileRoute::handle(const ContentServer &server, FileCache &cache,
         return r;
     case ByteRange::Kind::Part:
         r.status = 206;
-        r.body = file->data.mid(range.first, range.length());
+        if (file->stream) {
+            if (!file->stream->seek(range.first))
+                return HttpReply::error(500, QStringLiteral("cannot read file"));
+            r.stream = file->stream;
+            r.streamLength = range.length();
+        } else {
+            r.body = file->data.mid(range.first, range.length());
+        }
         r.addHeader("Content-Range", "bytes " + QByteArray::number(range.first) + '-' +
                                          QByteArray::number(range.last) + '/' +
                                          QByteArray::number(size));
         break;
     case ByteRange::Kind::Whole:
-        r.body = file->data; // shared, not copied
+        if (file->stream) {
+            r.stream = file->stream;
+            r.streamLength = size;
+        } else {
+            r.body = file->data; // shared, not copied
+        }
         break;
     }
     return r;

@@ -255,19 +255,21 @@ void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool ke
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     for (const auto &h : std::as_const(reply.headers))
         out += h.first + ": " + h.second + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.bodySize()) + "\r\n";
     if (_closeAfter)
         out += "Connection: close\r\n";
     else if (request && request->isHttp10())
         out += "Connection: keep-alive\r\n";
     out += "\r\n";
-    const qint64 bytes = head ? 0 : reply.body.size();
+    const qint64 bytes = head ? 0 : reply.bodySize();
     _server.logLine(_peer, request, reply.status, bytes, _requestTime.nsecsElapsed(), reply.reason);
     _requestTime.invalidate();
 
     _phase = Phase::Writing;
     _out = head ? QByteArray() : reply.body; // shared with the file cache, not copied
     _outPos = 0;
+    _stream = head ? nullptr : reply.stream;
+    _streamLeft = _stream ? reply.streamLength : 0;
     // A small answer goes out in one write with its head.
     if (_out.size() <= WRITE_SLICE) {
         out += _out;
@@ -288,10 +290,21 @@ void HttpConnection::pump()
         _socket->write(_out.constData() + _outPos, n);
         _outPos += n;
     }
-    if (_outPos < _out.size() || _socket->bytesToWrite() > 0)
+    while (_streamLeft > 0 && _socket->bytesToWrite() < WRITE_SLICE) {
+        const QByteArray slice = _stream->read(qMin<qint64>(WRITE_SLICE, _streamLeft));
+        if (slice.isEmpty()) {
+            // The file shrank under us: the promised length cannot be kept.
+            abort();
+            return;
+        }
+        _socket->write(slice);
+        _streamLeft -= slice.size();
+    }
+    if (_outPos < _out.size() || _streamLeft > 0 || _socket->bytesToWrite() > 0)
         return;
     _out.clear();
     _outPos = 0;
+    _stream.reset();
     if (_closeAfter) {
         finishClosing();
         return;

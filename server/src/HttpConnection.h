@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <memory>
 
 class ContentServer;
 class QTcpSocket;
@@ -64,6 +65,8 @@ private:
     QByteArray _in;
     QByteArray _out;
     qsizetype _outPos = 0;
+    std::shared_ptr<QIODevice> _stream; // the rest of the body, read as it goes
+    qint64 _streamLeft = 0;
     bool _closeAfter = false;
     bool _continueSent = false;
     bool _reading = false; // inside onReadyRead

@@ -219,6 +219,29 @@ private slots:
         QCOMPARE(_http.get(target).status, 404);
     }
 
+    // A file too big to keep in memory is streamed from disk, whole or in part.
+    void bigFile()
+    {
+        QByteArray data;
+        for (int i = 0; data.size() < 5 * 1024 * 1024 + 123; ++i)
+            data += QByteArray::number(i) + ' ';
+        QFile f(_tree.root + u"/txt/big.txt"_qs);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(data), data.size());
+        f.close();
+        const HttpAnswer whole = _http.get("/content/txt/big.txt");
+        QCOMPARE(whole.status, 200);
+        QCOMPARE(whole.body.size(), data.size());
+        QVERIFY(whole.body == data);
+        const HttpAnswer part =
+            _http.get("/content/txt/big.txt", {{"Range", "bytes=4194300-4194399"}});
+        QCOMPARE(part.status, 206);
+        QCOMPARE(part.body, data.mid(4194300, 100));
+        const HttpAnswer head = _http.send("HEAD", "/content/txt/big.txt");
+        QCOMPARE(head.header("content-length").toLongLong(), data.size());
+        QVERIFY(QFile::remove(f.fileName()));
+    }
+
     void headAndMethods()
     {
         const HttpAnswer head = _http.send("HEAD", "/content/txt/nags_001/nag_00027.txt");

@@ -7,10 +7,12 @@
 #include "ServerLog.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslSocket>
 
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,16 +40,16 @@ std::optional<QSslKey> readKey(const QByteArray &pem)
 }
 
 // Only an address: a forwarded value that is anything else is not logged.
-QString forwardedFor(const QString &peer, const HttpRequest &request)
+QByteArray forwardedFor(bool peerIsLoopback, const HttpRequest &request)
 {
-    if (!QHostAddress(peer).isLoopback())
-        return QStringLiteral("-");
+    if (!peerIsLoopback)
+        return "-";
     const QByteArray list = request.value("X-Forwarded-For");
     if (list.isEmpty())
-        return QStringLiteral("-");
+        return "-";
     // nginx appends the address it saw last.
-    const QHostAddress client(QString::fromLatin1(list.split(',').last().trimmed()));
-    return client.isNull() ? QStringLiteral("-") : client.toString();
+    const QHostAddress client(QString::fromLatin1(list.mid(list.lastIndexOf(',') + 1).trimmed()));
+    return client.isNull() ? QByteArray("-") : client.toString().toLatin1();
 }
 
 } // namespace
@@ -186,7 +188,7 @@ void ContentServer::accept(qintptr descriptor, bool tls)
         ++_refusedSinceLog;
         const qint64 now = HttpConnection::nowMs();
         if (now - _refusalLoggedMs >= 1000) {
-            logLine(QStringLiteral("-"), nullptr, 503, 0, 0,
+            logLine("-", false, nullptr, 503, 0, 0,
                     QStringLiteral("too many connections: %1 refused").arg(_refusedSinceLog));
             _refusedSinceLog = 0;
             _refusalLoggedMs = now;
@@ -258,22 +260,34 @@ HttpReply ContentServer::answer(const HttpRequest &request) const
     }
 }
 
-void ContentServer::logLine(const QString &peer, const HttpRequest *request, int status,
-                            qint64 bytes, qint64 nanoseconds, const QString &reason) const
+void ContentServer::logLine(const QByteArray &peer, bool peerIsLoopback, const HttpRequest *request,
+                            int status, qint64 bytes, qint64 nanoseconds,
+                            const QString &reason) const
 {
+    if (!lcServer().isInfoEnabled())
+        return;
     // Client, the address nginx forwarded (or "-"), method, path without the
-    // query (it carries link signatures), status, body bytes, time; refusals say why.
-    QString line = peer + u' ';
+    // query (it carries link signatures), status, body bytes, time; refusals
+    // say why. The request line holds visible ASCII only (the parser saw to it).
+    QByteArray line;
+    line.reserve(200);
+    line.append(peer).append(' ');
     if (request) {
-        line += forwardedFor(peer, *request) + u' ' + QString::fromLatin1(request->methodToken()) +
-                u' ' + QString::fromLatin1(request->path().left(300));
+        line.append(forwardedFor(peerIsLoopback, *request))
+            .append(' ')
+            .append(request->methodToken())
+            .append(' ')
+            .append(request->path().left(300));
     } else {
-        line += QStringLiteral("- - -");
+        line.append("- - -");
     }
-    if (status > 0)
-        line +=
-            QStringLiteral(" %1 %2 %3ms").arg(status).arg(bytes).arg(nanoseconds / 1e6, 0, 'f', 2);
+    if (status > 0) {
+        char figures[64];
+        std::snprintf(figures, sizeof figures, " %d %lld %.2fms", status, qlonglong(bytes),
+                      double(nanoseconds) / 1e6);
+        line.append(figures);
+    }
     if (!reason.isEmpty())
-        line += QStringLiteral(" (%1)").arg(reason);
-    qCInfo(lcServer).noquote() << line;
+        line.append(" (").append(reason.toUtf8()).append(')');
+    qCInfo(lcServer, "%s", line.constData());
 }

@@ -55,8 +55,8 @@ public:
     // its log line (request null when none could be read).
     qint64 bodyLimit(const HttpRequest &request) const;
     HttpReply answer(const HttpRequest &request) const;
-    void logLine(const QString &peer, const HttpRequest *request, int status, qint64 bytes,
-                 qint64 nanoseconds, const QString &reason) const;
+    void logLine(const QByteArray &peer, bool peerIsLoopback, const HttpRequest *request,
+                 int status, qint64 bytes, qint64 nanoseconds, const QString &reason) const;
 
 private:
     struct Route

@@ -57,14 +57,12 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-QString peerText(const QTcpSocket *socket)
+QHostAddress peerAddress(const QTcpSocket *socket)
 {
     QHostAddress a = socket->peerAddress();
     bool v4 = false;
     const quint32 ip4 = a.toIPv4Address(&v4);
-    if (v4)
-        a = QHostAddress(ip4);
-    return a.toString();
+    return v4 ? QHostAddress(ip4) : a;
 }
 
 } // namespace
@@ -74,8 +72,10 @@ HttpConnection::HttpConnection(ContentServer &server, QTcpSocket *socket, bool t
     , _socket(socket)
     , _tls(tls)
     , _parser([&server](const HttpRequest &r) { return server.bodyLimit(r); })
-    , _peer(peerText(socket))
 {
+    const QHostAddress peer = peerAddress(socket);
+    _peer = peer.toString().toLatin1();
+    _peerIsLoopback = peer.isLoopback();
     _socket->setParent(this);
     // Qt reads no more from the kernel than this before we take it.
     _socket->setReadBufferSize(HttpRequestParser::MAX_HEAD_BYTES + 1);
@@ -179,7 +179,7 @@ void HttpConnection::waitForRequest(bool fresh)
 
 void HttpConnection::logTimeout(const char *what)
 {
-    _server.logLine(_peer, nullptr, 0, 0, 0, QString::fromLatin1(what));
+    _server.logLine(_peer, _peerIsLoopback, nullptr, 0, 0, 0, QString::fromLatin1(what));
 }
 
 void HttpConnection::onReadyRead()
@@ -251,18 +251,25 @@ void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool ke
         _requestTime.start();
     const bool head = request && request->method() == HttpRequest::Method::Head;
     _closeAfter = !keepAlive;
-    QByteArray out =
-        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    const bool bodyWithHead = head || reply.stream || reply.body.size() <= WRITE_SLICE;
+    QByteArray out;
+    out.reserve(256 + (bodyWithHead && !head && !reply.stream ? reply.body.size() : 0));
+    out.append("HTTP/1.1 ")
+        .append(QByteArray::number(reply.status))
+        .append(' ')
+        .append(reasonPhrase(reply.status))
+        .append("\r\n");
     for (const auto &h : std::as_const(reply.headers))
-        out += h.first + ": " + h.second + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.bodySize()) + "\r\n";
+        out.append(h.first).append(": ").append(h.second).append("\r\n");
+    out.append("Content-Length: ").append(QByteArray::number(reply.bodySize())).append("\r\n");
     if (_closeAfter)
-        out += "Connection: close\r\n";
+        out.append("Connection: close\r\n");
     else if (request && request->isHttp10())
-        out += "Connection: keep-alive\r\n";
-    out += "\r\n";
+        out.append("Connection: keep-alive\r\n");
+    out.append("\r\n");
     const qint64 bytes = head ? 0 : reply.bodySize();
-    _server.logLine(_peer, request, reply.status, bytes, _requestTime.nsecsElapsed(), reply.reason);
+    _server.logLine(_peer, _peerIsLoopback, request, reply.status, bytes,
+                    _requestTime.nsecsElapsed(), reply.reason);
     _requestTime.invalidate();
 
     _phase = Phase::Writing;
@@ -270,8 +277,8 @@ void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool ke
     _outPos = 0;
     _stream = head ? nullptr : reply.stream;
     _streamLeft = _stream ? reply.streamLength : 0;
-    // A small answer goes out in one write with its head.
-    if (_out.size() <= WRITE_SLICE) {
+    // A bodyWithHead answer goes out in one write with its head.
+    if (bodyWithHead) {
         out += _out;
         _outPos = _out.size();
     }

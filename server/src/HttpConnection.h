@@ -74,5 +74,6 @@ private:
     qint64 _deadline = 0; // nowMs() when the current phase must end; 0: none
     QElapsedTimer _requestTime;
     qint64 _waitingSince = 0;
-    QString _peer;
+    QByteArray _peer;
+    bool _peerIsLoopback = false;
 };

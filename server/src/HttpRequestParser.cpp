@@ -2,12 +2,23 @@
 
 namespace {
 
+// RFC 9110 tchar: visible ASCII but for the delimiters.
+struct TokenChars
+{
+    bool ok[256] = {};
+    TokenChars()
+    {
+        for (int c = 0x21; c < 0x7F; ++c)
+            ok[c] = true;
+        for (const char c : "\"(),/:;<=>?@[\\]{}")
+            ok[uchar(c)] = false;
+    }
+};
+
 bool isTokenChar(char c)
 {
-    const uchar u = uchar(c);
-    if (u <= 0x20 || u >= 0x7F)
-        return false;
-    return !QByteArray("\"(),/:;<=>?@[\\]{}").contains(c);
+    static const TokenChars table;
+    return table.ok[uchar(c)];
 }
 
 bool isToken(const QByteArray &s)

@@ -1,13 +1,15 @@
 #include "ContentRoot.h"
 
 #include <QFile>
+#include <QFileSystemWatcher>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 ContentRoot::ContentRoot(const QString &canonicalRoot)
-    : _fd(::open(QFile::encodeName(canonicalRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    : _path(canonicalRoot)
+    , _fd(::open(QFile::encodeName(canonicalRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {}
 
 ContentRoot::~ContentRoot()
@@ -35,17 +37,53 @@ bool ContentRoot::isSameFile(const QStringList &segments, const struct stat &kno
     return a.size == b.size && a.mtimeNs == b.mtimeNs && a.inode == b.inode && a.device == b.device;
 }
 
+void ContentRoot::forgetAll() const
+{
+    _known.clear();
+    // A folder that went is no longer watched.
+    _watched.clear();
+    if (_watcher->directories().contains(_path))
+        _watched.insert(QString());
+    for (const QString &dir : _watcher->directories()) {
+        if (dir.startsWith(_path + u'/'))
+            _watched.insert(dir.mid(_path.size() + 1));
+    }
+}
+
+bool ContentRoot::watch(const QString &folder) const
+{
+    if (!_watcher) {
+        _watcher = std::make_unique<QFileSystemWatcher>();
+        QObject::connect(_watcher.get(), &QFileSystemWatcher::directoryChanged, _watcher.get(),
+                         [this]() { forgetAll(); });
+        if (_watcher->addPath(_path))
+            _watched.insert(QString());
+    }
+    // The root too: a folder renamed or replaced by a link shows there.
+    if (!_watched.contains(QString()))
+        return false;
+    if (_watched.contains(folder))
+        return true;
+    if (_watched.size() >= MAX_WATCHED || !_watcher->addPath(_path + u'/' + folder))
+        return false;
+    _watched.insert(folder);
+    return true;
+}
+
 bool ContentRoot::isFile(const QStringList &segments) const
 {
     const QString key = segments.join(u'/');
     const auto it = _known.constFind(key);
     if (it != _known.constEnd()) {
+        if (it->watched)
+            return true;
         struct stat now;
         if (::fstatat(_fd, QFile::encodeName(key).constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(now.st_mode)) {
             const Identity a = identity(now);
-            if (a.size == it->size && a.mtimeNs == it->mtimeNs && a.inode == it->inode &&
-                a.device == it->device)
+            const Identity &b = it->identity;
+            if (a.size == b.size && a.mtimeNs == b.mtimeNs && a.inode == b.inode &&
+                a.device == b.device)
                 return true;
         }
         _known.remove(key);
@@ -55,7 +93,13 @@ bool ContentRoot::isFile(const QStringList &segments) const
         return false;
     if (_known.size() >= MAX_REMEMBERED)
         _known.clear();
-    _known.insert(key, identity(st));
+    // Only a path whose every folder is watched can be trusted without a look.
+    bool watched = segments.size() <= 2;
+    if (watched && segments.size() == 2)
+        watched = watch(segments.first());
+    else if (watched)
+        watched = watch(QString());
+    _known.insert(key, Known{identity(st), watched});
     return true;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QFileSystemWatcher;
 
 struct stat;
 
@@ -30,11 +34,15 @@ public:
     // an identity the full check gave, so a link put in since then can only
     // lead to that very file, which the tree holds already.
     bool isSameFile(const QStringList &segments, const struct stat &known) const;
-    // stat(), remembering files it found so that asking again costs one
-    // isSameFile (the signing exchange asks for the same sounds all day).
+    // stat(), remembering the files it found (the signing exchange asks for
+    // the same sounds all day). Their folders and the root are watched
+    // (inotify); any change in one forgets everything, so asking again costs
+    // no system call. Where a folder cannot be watched, asking again costs
+    // one isSameFile.
     bool isFile(const QStringList &segments) const;
 
     static constexpr int MAX_REMEMBERED = 65536;
+    static constexpr int MAX_WATCHED = 64;
 
 private:
     // The folder holding the last segment, opened (or the root itself).
@@ -50,6 +58,18 @@ private:
     };
     static Identity identity(const struct stat &st);
 
+    struct Known
+    {
+        Identity identity;
+        bool watched = false;
+    };
+    // Whether changes in the folder (relative to the root) will be seen.
+    bool watch(const QString &folder) const;
+    void forgetAll() const;
+
+    QString _path;
     int _fd = -1;
-    mutable QHash<QString, Identity> _known;
+    mutable QHash<QString, Known> _known;
+    mutable std::unique_ptr<QFileSystemWatcher> _watcher;
+    mutable QSet<QString> _watched; // folders, relative; "" is the root
 };

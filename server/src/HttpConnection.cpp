@@ -223,7 +223,8 @@ void HttpConnection::onReadyRead()
                 arm(_server.config().bodyTimeoutMs);
                 if (_parser.expectsContinue() && !_continueSent) {
                     _continueSent = true;
-                    _socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+                    static const char cont[] = "HTTP/1.1 100 Continue\r\n\r\n";
+                    send(cont, sizeof cont - 1);
                 }
             }
             break;
@@ -282,19 +283,33 @@ void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool ke
         out += _out;
         _outPos = _out.size();
     }
-    _socket->write(out);
-    // Out now rather than on the next turn of the event loop: Qt drops what
-    // it still holds when the client's end closes first.
-    _socket->flush();
+    send(out.constData(), out.size());
     arm(_server.config().idleTimeoutMs);
     pump();
+}
+
+void HttpConnection::send(const char *data, qsizetype size)
+{
+    // Out now rather than on the next turn of the event loop (Qt drops what it
+    // still holds when the client's end closes first), straight to the kernel
+    // while Qt holds nothing, so a small answer costs one system call.
+    qsizetype done = 0;
+    if (!_tls && _socket->bytesToWrite() == 0) {
+        const ssize_t n = ::send(int(_socket->socketDescriptor()), data, size_t(size),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        done = n > 0 ? qsizetype(n) : 0;
+    }
+    if (done < size) {
+        _socket->write(data + done, size - done);
+        _socket->flush();
+    }
 }
 
 void HttpConnection::pump()
 {
     while (_outPos < _out.size() && _socket->bytesToWrite() < WRITE_SLICE) {
         const qsizetype n = qMin(WRITE_SLICE, _out.size() - _outPos);
-        _socket->write(_out.constData() + _outPos, n);
+        send(_out.constData() + _outPos, n);
         _outPos += n;
     }
     while (_streamLeft > 0 && _socket->bytesToWrite() < WRITE_SLICE) {
@@ -304,7 +319,7 @@ void HttpConnection::pump()
             abort();
             return;
         }
-        _socket->write(slice);
+        send(slice.constData(), slice.size());
         _streamLeft -= slice.size();
     }
     if (_outPos < _out.size() || _streamLeft > 0 || _socket->bytesToWrite() > 0)

@@ -54,6 +54,7 @@ private:
     void arm(int ms);
     void waitForRequest(bool fresh);
     void answer(HttpReply reply, const HttpRequest *request, bool keepAlive);
+    void send(const char *data, qsizetype size);
     void pump();
     void finishClosing();
     void logTimeout(const char *what);

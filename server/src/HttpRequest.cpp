@@ -32,9 +32,8 @@ QByteArray HttpRequest::methodName(Method method)
 
 QByteArray HttpRequest::value(const QByteArray &name) const
 {
-    const QByteArray lower = name.toLower();
     for (const auto &h : _headers) {
-        if (h.first == lower)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
             return h.second;
     }
     return QByteArray();
@@ -54,5 +53,5 @@ void HttpRequest::setTarget(const QByteArray &path, const QByteArray &query)
 
 void HttpRequest::addHeader(const QByteArray &name, const QByteArray &value)
 {
-    _headers.append(qMakePair(name.toLower(), value));
+    _headers.append(qMakePair(name, value));
 }

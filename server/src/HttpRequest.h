@@ -36,6 +36,7 @@ public:
     QUrlQuery query() const { return QUrlQuery(QString::fromLatin1(_query)); }
     // The first value of a header, by case-insensitive name; empty if absent.
     QByteArray value(const QByteArray &name) const;
+    // Names as sent (compare them case-insensitively).
     const QList<QPair<QByteArray, QByteArray>> &headers() const { return _headers; }
     const QByteArray &body() const { return _body; }
     bool isHttp10() const { return _http10; }
@@ -51,7 +52,7 @@ private:
     QByteArray _methodToken;
     QByteArray _path;
     QByteArray _query;
-    QList<QPair<QByteArray, QByteArray>> _headers; // names in lower case
+    QList<QPair<QByteArray, QByteArray>> _headers; // names as sent
     QByteArray _body;
     bool _http10 = false;
 };

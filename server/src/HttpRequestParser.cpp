@@ -221,7 +221,7 @@ HttpRequestParser::State HttpRequestParser::startBody()
     const QByteArray cl = _request.value("Content-Length");
     int lengths = 0;
     for (const auto &h : _request.headers()) {
-        if (h.first == "content-length") {
+        if (h.first.compare("content-length", Qt::CaseInsensitive) == 0) {
             ++lengths;
             if (h.second != cl)
                 return fail(400, QStringLiteral("conflicting Content-Length"));

@@ -396,6 +396,31 @@ private slots:
         QCOMPARE(a.body, _tree.sound);
     }
 
+    // The exchange remembers the sounds it found; one that goes, or becomes a
+    // link, is no longer signed.
+    void soundChangesOnDisk()
+    {
+        const QString path = _tree.root + u"/sen/sen_00777.mp3"_qs;
+        const auto write = [&]() {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(_tree.sound) == _tree.sound.size();
+        };
+        QVERIFY(write());
+        int status = 0;
+        QVERIFY(!exchange(u"sen/sen_00777.mp3"_qs, &status).isEmpty());
+        QCOMPARE(status, 200);
+        QVERIFY(!exchange(u"sen/sen_00777.mp3"_qs, &status).isEmpty());
+        QVERIFY(QFile::remove(path));
+        QTRY_VERIFY((exchange(u"sen/sen_00777.mp3"_qs, &status), status == 404));
+
+        QVERIFY(write());
+        QTRY_VERIFY((exchange(u"sen/sen_00777.mp3"_qs, &status), status == 200));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(u"sen_00027.mp3"_qs, path));
+        QTRY_VERIFY((exchange(u"sen/sen_00777.mp3"_qs, &status), status == 404));
+        QVERIFY(QFile::remove(path));
+    }
+
     void sameRequestTwice()
     {
         const QString path = QStringLiteral("sen/sen_00027.mp3");

@@ -196,12 +196,13 @@ void HttpConnection::onReadyRead()
         if (_phase != Phase::Waiting && _phase != Phase::Head && _phase != Phase::Body)
             return; // while an answer is going out, the next request waits in the kernel
         const qsizetype want = _parser.wanted(_in.size());
+        // Through the stack, so an idle connection keeps no big buffer.
+        char chunk[HttpRequestParser::MAX_HEAD_BYTES + 1];
         qint64 got = 0;
         if (want > 0) {
-            const qsizetype held = _in.size();
-            _in.resize(held + want);
-            got = _socket->read(_in.data() + held, want);
-            _in.resize(held + qMax<qint64>(got, 0));
+            got = _socket->read(chunk, qMin<qint64>(want, sizeof chunk));
+            if (got > 0)
+                _in.append(chunk, qsizetype(got));
         }
         if (_in.isEmpty())
             return;

@@ -289,5 +289,5 @@ void ContentServer::logLine(const QByteArray &peer, bool peerIsLoopback, const H
     }
     if (!reason.isEmpty())
         line.append(" (").append(reason.toUtf8()).append(')');
-    qCInfo(lcServer, "%s", line.constData());
+    ServerLog::info(line);
 }

@@ -12,6 +12,7 @@ Q_LOGGING_CATEGORY(lcServer, "vembrik.server")
 namespace {
 
 QByteArray buffer;
+bool installed = false;
 qint64 lastFlushMs = 0;
 bool flushPending = false;
 time_t stampSecond = -1;
@@ -39,14 +40,14 @@ void appendTime()
     buffer.append(stamp).append(ms);
 }
 
-void handler(QtMsgType type, const QMessageLogContext &, const QString &message)
+void append(QtMsgType type, const QByteArray &message)
 {
     appendTime();
     if (type == QtWarningMsg)
         buffer.append("warning ");
     else if (type == QtCriticalMsg || type == QtFatalMsg)
         buffer.append("error ");
-    buffer.append(message.toUtf8()).append('\n');
+    buffer.append(message).append('\n');
     const qint64 now = monotonicMs();
     if (type >= QtWarningMsg || buffer.size() > ServerLog::MAX_BUFFERED ||
         now - lastFlushMs >= ServerLog::FLUSH_MS) {
@@ -57,12 +58,28 @@ void handler(QtMsgType type, const QMessageLogContext &, const QString &message)
     }
 }
 
+void handler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    append(type, message.toUtf8());
+}
+
 } // namespace
 
 void ServerLog::install()
 {
     buffer.reserve(MAX_BUFFERED + 1024);
     qInstallMessageHandler(handler);
+    installed = true;
+}
+
+void ServerLog::info(const QByteArray &line)
+{
+    if (!lcServer().isInfoEnabled())
+        return;
+    if (installed)
+        append(QtInfoMsg, line);
+    else
+        qCInfo(lcServer, "%s", line.constData());
 }
 
 void ServerLog::flush()

@@ -11,6 +11,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcServer)
 namespace ServerLog {
 void install();
 void flush();
+// One info line of lcServer: straight into the buffer once installed (no
+// formatting through Qt's logging), else through qCInfo.
+void info(const QByteArray &line);
 constexpr int FLUSH_MS = 50;
 constexpr qsizetype MAX_BUFFERED = 64 * 1024;
 } // namespace ServerLog

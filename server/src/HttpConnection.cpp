@@ -123,10 +123,10 @@ void HttpConnection::checkDeadline(qint64 now)
         return;
     switch (_phase) {
     case Phase::Head:
-        logTimeout("request header timeout");
+        logUnfinished("request header timeout");
         break;
     case Phase::Body:
-        logTimeout("request body timeout");
+        logUnfinished("request body timeout");
         break;
     case Phase::Handshake: // never finished
     case Phase::Waiting:   // nothing asked, or an idle kept connection
@@ -153,7 +153,7 @@ void HttpConnection::onDisconnected()
     if (_phase == Phase::Gone)
         return;
     if (_phase == Phase::Head || _phase == Phase::Body)
-        logTimeout("client closed the connection mid-request");
+        logUnfinished("client closed the connection mid-request");
     _phase = Phase::Gone;
     _deadline = 0;
     emit closed(this);
@@ -177,7 +177,7 @@ void HttpConnection::waitForRequest(bool fresh)
     arm(fresh ? _server.config().headerTimeoutMs : _server.config().idleTimeoutMs);
 }
 
-void HttpConnection::logTimeout(const char *what)
+void HttpConnection::logUnfinished(const char *what)
 {
     _server.logLine(_peer, _peerIsLoopback, nullptr, 0, 0, 0, QString::fromLatin1(what));
 }

@@ -57,7 +57,7 @@ private:
     void send(const char *data, qsizetype size);
     void pump();
     void finishClosing();
-    void logTimeout(const char *what);
+    void logUnfinished(const char *what);
 
     ContentServer &_server;
     QTcpSocket *_socket;

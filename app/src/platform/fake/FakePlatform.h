@@ -24,5 +24,6 @@ struct FakePlatform
     FakeAppStateService *appState = nullptr;
     FakeNotificationService *notifications = nullptr;
 
-    static FakePlatform install();
+    // notifications, when given, is installed in place of a fresh fake.
+    static FakePlatform install(FakeNotificationService *notifications = nullptr);
 };

@@ -1,5 +1,6 @@
 #include "SpeechTools.h"
 
+#include "StressMarks.h"
 #include "ToolRunner.h"
 
 #include <QDir>
@@ -8,20 +9,36 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
-// Learners hear the English a little slower than espeak-ng's 175 words a minute.
-const QStringList ENGLISH_VOICE = {QStringLiteral("-v"), QStringLiteral("en-us"),
-                                   QStringLiteral("-s"), QStringLiteral("150")};
-const QStringList KOREAN_VOICE = {QStringLiteral("-v"), QStringLiteral("ko")};
+// Bump when StressMarks moves marks differently.
+const QString STRESS_RULE = QStringLiteral("stress at syllable start 1");
+const QStringList IPA_VOICE = {QStringLiteral("-v"), QStringLiteral("en-us")};
+// The HTS voice, a little slower than its own pace for learners. Fixed
+// Scheme only: the text comes on standard input and is read as text.
+const QStringList ENGLISH_VOICE = {
+    QStringLiteral("-eval"), QStringLiteral("(voice_cmu_us_slt_arctic_hts)"),
+    QStringLiteral("-eval"),
+    QStringLiteral("(set! hts_engine_params (append hts_engine_params '((\"-r\" 0.9))))")};
+// Below full amplitude: espeak-ng's Korean clips at 100.
+const QStringList KOREAN_VOICE = {QStringLiteral("-v"), QStringLiteral("ko"), QStringLiteral("-a"),
+                                  QStringLiteral("60")};
 // Speech: variable bitrate around 64 kbit/s is plenty for a mono voice.
 const QStringList LAME_OPTIONS = {QStringLiteral("--quiet"), QStringLiteral("-V"),
                                   QStringLiteral("5"), QStringLiteral("-m"), QStringLiteral("m")};
 // Input is UTF-8 whatever the locale; text comes on standard input, never as
 // an argument that could be taken for an option.
 const QStringList INPUT = {QStringLiteral("-b"), QStringLiteral("1"), QStringLiteral("--stdin")};
+// The limiter's ceiling, a dB under the true-peak limit: MP3 encoding adds a
+// few tenths. Each further try corrects gain and ceiling by what was measured.
+const double FIRST_CEILING_DB = SoundLevel::MAX_TRUE_PEAK_DBTP - 1.0;
+const double ENCODER_ROOM_DB = 0.3;
+const int LEVEL_TRIES = 6;
+const double MIN_SLOPE = 0.2;
 
 bool findTool(const QString &name, const QString &package, QString *path, QString *error)
 {
@@ -45,38 +62,49 @@ bool toolVersion(const QString &path, QString *version, QString *error)
     return true;
 }
 
+// A RIFF header alone is 44 bytes: a voice that said nothing.
+bool hasSound(const QString &wav)
+{
+    return QFileInfo(wav).size() > 44;
+}
+
 } // namespace
 
-bool SpeechTools::init(bool withEncoder, QString *error)
+bool SpeechTools::init(bool withSounds, QString *error)
 {
     if (!findTool(QStringLiteral("espeak-ng"), QStringLiteral("espeak-ng"), &_espeak, error) ||
         !toolVersion(_espeak, &_espeakVersion, error))
         return false;
-    if (withEncoder && (!findTool(QStringLiteral("lame"), QStringLiteral("lame"), &_lame, error) ||
-                        !toolVersion(_lame, &_lameVersion, error)))
+    if (!withSounds)
+        return true;
+    QString festival;
+    if (!findTool(QStringLiteral("text2wave"), QStringLiteral("festival"), &_festival, error) ||
+        !findTool(QStringLiteral("festival"), QStringLiteral("festival"), &festival, error) ||
+        !toolVersion(festival, &_festivalVersion, error))
         return false;
-    return true;
+    return findTool(QStringLiteral("lame"), QStringLiteral("lame"), &_lame, error) &&
+           toolVersion(_lame, &_lameVersion, error) && _level.init(error);
 }
 
 QString SpeechTools::synthesiserSignature() const
 {
-    return _espeakVersion;
+    return _espeakVersion + QStringLiteral(" | ") + STRESS_RULE;
 }
 
 QString SpeechTools::soundSignature(Voice voice) const
 {
-    const QStringList &v = voice == Voice::English ? ENGLISH_VOICE : KOREAN_VOICE;
-    return QStringLiteral("%1 %2 | %3 %4")
-        .arg(_espeakVersion, v.join(u' '), _lameVersion, LAME_OPTIONS.join(u' '));
+    const QString synth = voice == Voice::English
+                              ? _festivalVersion + u' ' + ENGLISH_VOICE.join(u' ')
+                              : _espeakVersion + u' ' + KOREAN_VOICE.join(u' ');
+    return QStringLiteral("%1 | %2 | %3 %4")
+        .arg(synth, _level.signature(), _lameVersion, LAME_OPTIONS.join(u' '));
 }
 
 bool SpeechTools::pronunciation(const QString &word, QString *ipa, QString *error) const
 {
-    const ToolRunner::Result r =
-        ToolRunner::run(_espeak,
-                        QStringList{QStringLiteral("-q"), QStringLiteral("--ipa")} +
-                            ENGLISH_VOICE.mid(0, 2) + INPUT,
-                        word.toUtf8());
+    const ToolRunner::Result r = ToolRunner::run(
+        _espeak, QStringList{QStringLiteral("-q"), QStringLiteral("--ipa")} + IPA_VOICE + INPUT,
+        word.toUtf8());
     if (!r.ok) {
         *error = r.error;
         return false;
@@ -89,6 +117,40 @@ bool SpeechTools::pronunciation(const QString &word, QString *ipa, QString *erro
         *error = QStringLiteral("espeak-ng gave no pronunciation for \"%1\"").arg(word);
         return false;
     }
+    *ipa = StressMarks::toSyllableStart(*ipa);
+    return true;
+}
+
+bool SpeechTools::synthesise(Voice voice, const QString &text, const QString &wav,
+                             QString *error) const
+{
+    if (voice == Voice::Korean) {
+        const ToolRunner::Result r = ToolRunner::run(
+            _espeak, KOREAN_VOICE + QStringList{QStringLiteral("-w"), wav} + INPUT, text.toUtf8());
+        if (!r.ok)
+            *error = r.error;
+        else if (!hasSound(wav))
+            *error = QStringLiteral("espeak-ng wrote no sound");
+        return r.ok && hasSound(wav);
+    }
+    // festival reports a Scheme error on standard error and still exits 0.
+    const ToolRunner::Result r = ToolRunner::run(
+        _festival, ENGLISH_VOICE + QStringList{QStringLiteral("-o"), wav}, text.toUtf8());
+    if (!r.ok)
+        *error = r.error;
+    else if (!hasSound(wav))
+        *error = QStringLiteral("text2wave wrote no sound: %1")
+                     .arg(QString::fromLocal8Bit(r.errorOutput).simplified().right(300));
+    return r.ok && hasSound(wav);
+}
+
+bool SpeechTools::encode(const QString &wav, const QString &mp3, QString *error) const
+{
+    const ToolRunner::Result r = ToolRunner::run(_lame, LAME_OPTIONS + QStringList{wav, mp3});
+    if (!r.ok || QFileInfo(mp3).size() == 0) {
+        *error = r.ok ? QStringLiteral("lame wrote an empty file") : r.error;
+        return false;
+    }
     return true;
 }
 
@@ -96,41 +158,64 @@ bool SpeechTools::makeSound(Voice voice, const QString &text, const QString &mp3
                             const QString &scratchDir, QString *error) const
 {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString wav = QDir(scratchDir).filePath(id + QStringLiteral(".wav"));
+    const QString raw = QDir(scratchDir).filePath(id + QStringLiteral(".wav"));
+    const QString levelled = QDir(scratchDir).filePath(id + QStringLiteral("-level.wav"));
     const QFileInfo target(mp3Path);
     const QString part = target.dir().filePath(u'.' + target.fileName() + QStringLiteral(".part"));
-    auto cleanUp = [&]() {
-        QFile::remove(wav);
+    auto fail = [&]() {
+        QFile::remove(raw);
+        QFile::remove(levelled);
         QFile::remove(part);
+        return false;
     };
 
-    const QStringList &v = voice == Voice::English ? ENGLISH_VOICE : KOREAN_VOICE;
-    ToolRunner::Result r =
-        ToolRunner::run(_espeak, v + QStringList{QStringLiteral("-w"), wav} + INPUT, text.toUtf8());
-    if (!r.ok) {
-        *error = r.error;
-        cleanUp();
-        return false;
+    if (!synthesise(voice, text, raw, error))
+        return fail();
+    SoundLevel::Measure m;
+    if (!_level.measure(raw, &m, error))
+        return fail();
+    if (!std::isfinite(m.integrated) || m.integrated <= -70.0) {
+        *error = QStringLiteral("the voice said nothing audible");
+        return fail();
     }
-    // A RIFF header alone is 44 bytes: a voice that said nothing.
-    if (QFileInfo(wav).size() <= 44) {
-        *error = QStringLiteral("espeak-ng wrote no sound");
-        cleanUp();
-        return false;
+    // The limiter takes back part of any gain past its ceiling, the more the
+    // louder: each try steers by how much the last change of gain gave.
+    double gain = SoundLevel::TARGET_LUFS - m.integrated;
+    double ceiling = FIRST_CEILING_DB;
+    double lastGain = 0.0;
+    double lastLevel = m.integrated;
+    bool levelOk = false;
+    for (int i = 0; i < LEVEL_TRIES && !levelOk; ++i) {
+        if (!_level.render(raw, gain, ceiling, levelled, &m, error))
+            return fail();
+        levelOk = std::abs(m.integrated - SoundLevel::TARGET_LUFS) <= SoundLevel::TOLERANCE_LU &&
+                  m.truePeak <= ceiling + ENCODER_ROOM_DB;
+        const double slope =
+            std::clamp((m.integrated - lastLevel) / (gain - lastGain), MIN_SLOPE, 1.0);
+        lastGain = gain;
+        lastLevel = m.integrated;
+        gain += (SoundLevel::TARGET_LUFS - m.integrated) / slope;
+        if (m.truePeak > ceiling + ENCODER_ROOM_DB)
+            ceiling -= m.truePeak - ceiling;
     }
-    r = ToolRunner::run(_lame, LAME_OPTIONS + QStringList{wav, part});
-    if (!r.ok || QFileInfo(part).size() == 0) {
-        *error = r.ok ? QStringLiteral("lame wrote an empty file") : r.error;
-        cleanUp();
-        return false;
+    if (!levelOk) {
+        *error =
+            QStringLiteral("cannot bring the sound to %1 LUFS under %2 dBTP (%3 LUFS, %4 dBTP)")
+                .arg(SoundLevel::TARGET_LUFS)
+                .arg(SoundLevel::MAX_TRUE_PEAK_DBTP)
+                .arg(m.integrated, 0, 'f', 1)
+                .arg(m.truePeak, 0, 'f', 1);
+        return fail();
     }
-    QFile::remove(wav);
+    if (!encode(levelled, part, error))
+        return fail();
+    QFile::remove(raw);
+    QFile::remove(levelled);
     // rename(2) replaces the old file in one step; readers never see half a file.
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(mp3Path).constData()) !=
         0) {
         *error = QStringLiteral("cannot rename %1 to %2").arg(part, mp3Path);
-        cleanUp();
-        return false;
+        return fail();
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "BuilderRun.h"
 #include "CourseBuilder.h"
 #include "CourseSource.h"
+#include "StressMarks.h"
 #include "StudyTextComposer.h"
 #include "appdata/WordOrder.h"
 #include "manager/StudyTextRules.h"
@@ -103,6 +104,35 @@ private:
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         *channels = QRegularExpression(u"channels=(\\d+)"_qs).match(out).captured(1).toInt();
         return QRegularExpression(u"duration=([\\d.]+)"_qs).match(out).captured(1).toDouble();
+    }
+
+    struct Loudness
+    {
+        double integrated = 0; // LUFS
+        double samplePeak = 0; // dBFS
+        double truePeak = 0;   // dBTP
+    };
+
+    // EBU R128 figures as ffmpeg reports them; silence padded after the end so
+    // that a word shorter than one 400 ms block is measured too.
+    static bool loudness(const QString &mp3, Loudness *l)
+    {
+        QProcess p;
+        p.start(u"ffmpeg"_qs,
+                {u"-hide_banner"_qs, u"-nostdin"_qs, u"-nostats"_qs, u"-i"_qs, mp3, u"-af"_qs,
+                 u"apad=pad_dur=0.5,ebur128=peak=sample+true"_qs, u"-f"_qs, u"null"_qs, u"-"_qs});
+        if (!p.waitForFinished(20000) || p.exitCode() != 0)
+            return false;
+        const QString log = QString::fromUtf8(p.readAllStandardError());
+        const QString summary = log.mid(log.lastIndexOf(u"Summary:"_qs));
+        auto value = [&summary](const QString &heading, double *v) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(heading + u":\\s*\\n\\s*\\w+:\\s*(-?[0-9.]+)"_qs).match(summary);
+            *v = m.captured(1).toDouble();
+            return m.hasMatch();
+        };
+        return value(u"Integrated loudness"_qs, &l->integrated) &&
+               value(u"Sample peak"_qs, &l->samplePeak) && value(u"True peak"_qs, &l->truePeak);
     }
 
 private slots:
@@ -490,6 +520,69 @@ private slots:
         }
     }
 
+    void soundLevels_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addRow("word") << u"word"_qs;
+        QTest::addRow("nag") << u"nag"_qs;
+        QTest::addRow("sentences") << u"sen"_qs;
+    }
+
+    // Every sound at one loudness, with room under full scale: no clipping,
+    // and none louder than the others when the app plays them in a row.
+    void soundLevels()
+    {
+        QFETCH(QString, folder);
+        const QDir dir(QDir(_tree).filePath(folder));
+        const QStringList files = dir.entryList({u"*.mp3"_qs}, QDir::Files);
+        QCOMPARE(files.size(), BUILT.size());
+        for (const QString &f : files) {
+            Loudness l;
+            QVERIFY2(loudness(dir.filePath(f), &l), qPrintable(f));
+            const QString figures = u"%1: %2 LUFS, sample peak %3 dBFS, true peak %4 dBTP"_qs.arg(f)
+                                        .arg(l.integrated)
+                                        .arg(l.samplePeak)
+                                        .arg(l.truePeak);
+            QVERIFY2(std::abs(l.integrated - -16.0) <= 1.0, qPrintable(figures));
+            QVERIFY2(l.truePeak <= -1.0, qPrintable(figures));
+            QVERIFY2(l.samplePeak < 0.0, qPrintable(figures));
+        }
+    }
+
+    void stressMarks_data()
+    {
+        QTest::addColumn<QString>("espeak");
+        QTest::addColumn<QString>("dictionary");
+        QTest::addRow("one consonant") << u"həlˈoʊ"_qs << u"həˈloʊ"_qs;
+        QTest::addRow("already at the start") << u"ˈæpəl"_qs << u"ˈæpəl"_qs;
+        QTest::addRow("cluster at the word start") << u"stɹˈiːt"_qs << u"ˈstɹiːt"_qs;
+        QTest::addRow("three-consonant onset") << u"ɛkstɹˈiːm"_qs << u"ɛkˈstɹiːm"_qs;
+        QTest::addRow("no onset of two") << u"ɡʊdbˈaɪ"_qs << u"ɡʊdˈbaɪ"_qs;
+        QTest::addRow("onset with r") << u"kəntɹˈoʊl"_qs << u"kənˈtɹoʊl"_qs;
+        QTest::addRow("secondary and primary") << u"ˌɪntɚnˈæʃənəl"_qs << u"ˌɪntɚˈnæʃənəl"_qs;
+        QTest::addRow("affricate is one sound") << u"ɛndʒˈɔɪ"_qs << u"ɛnˈdʒɔɪ"_qs;
+        QTest::addRow("after a long vowel") << u"fˈɑːðɚ"_qs << u"ˈfɑːðɚ"_qs;
+        QTest::addRow("ng begins no syllable") << u"sɪŋˈɛ"_qs << u"sɪŋˈɛ"_qs;
+        QTest::addRow("phrase stops at the space") << u"ɐ lˈɑːt"_qs << u"ɐ ˈlɑːt"_qs;
+        QTest::addRow("two words") << u"lˈʊk ɐftɚ"_qs << u"ˈlʊk ɐftɚ"_qs;
+        QTest::addRow("no mark") << u"ðə"_qs << u"ðə"_qs;
+    }
+
+    void stressMarks()
+    {
+        QFETCH(QString, espeak);
+        QFETCH(QString, dictionary);
+        QCOMPARE(StressMarks::toSyllableStart(espeak), dictionary);
+    }
+
+    void builtPronunciationsAtSyllableStart()
+    {
+        // hello: espeak-ng says "həlˈoʊ".
+        const QString text = QString::fromUtf8(
+            readFile(_tree + u"/txt/nags_001/nag_"_qs + fileNumber(0) + u".txt"_qs));
+        QVERIFY2(text.startsWith(u"hello [həˈloʊ]\n"_qs), qPrintable(text));
+    }
+
     void incrementalRebuild()
     {
         QTemporaryDir dir;
@@ -560,33 +653,46 @@ private slots:
 
     void failingTools_data()
     {
-        QTest::addColumn<QString>("espeak"); // fake script body, or "real" / "none"
-        QTest::addColumn<QString>("lame");
+        QTest::addColumn<QString>("tool"); // the one replaced; the others are the real ones
+        QTest::addColumn<QString>("body"); // fake script body, or "none"
         QTest::addColumn<QString>("message");
-        const QString real = u"real"_qs;
         QTest::addRow("synthesiser fails")
-            << u"echo 'espeak-ng: fake failure' >&2; exit 1"_qs << real
+            << u"espeak-ng"_qs << u"echo 'espeak-ng: fake failure' >&2; exit 1"_qs
             << u"espeak-ng failed (exit code 1): espeak-ng: fake failure"_qs;
         QTest::addRow("synthesis fails")
+            << u"espeak-ng"_qs
             << u"for a; do [ \"$a\" = -w ] && { echo 'fake synthesis failure' >&2; exit 1; }; "
                "done; exec %1 \"$@\""_qs
-            << real << u"espeak-ng failed (exit code 1): fake synthesis failure"_qs;
+            << u"espeak-ng failed (exit code 1): fake synthesis failure"_qs;
         QTest::addRow("synthesiser crashes")
-            << u"for a; do [ \"$a\" = -w ] && kill -SEGV $$; done; exec %1 \"$@\""_qs << real
+            << u"espeak-ng"_qs
+            << u"for a; do [ \"$a\" = -w ] && kill -SEGV $$; done; exec %1 \"$@\""_qs
             << u"espeak-ng crashed"_qs;
         QTest::addRow("encoder fails")
-            << real
+            << u"lame"_qs
             << u"[ \"$1\" = --version ] && exec %1 \"$@\"; echo 'lame: fake encoder failure' >&2; "
                "exit 2"_qs
             << u"lame failed (exit code 2): lame: fake encoder failure"_qs;
         QTest::addRow("synthesiser missing")
-            << u"none"_qs << real << u"espeak-ng not found on PATH"_qs;
+            << u"espeak-ng"_qs << u"none"_qs << u"espeak-ng not found on PATH"_qs;
+        // festival reports a missing voice on standard error and exits 0.
+        QTest::addRow("English voice missing")
+            << u"text2wave"_qs
+            << u"while read -r l; do :; done; echo 'SIOD ERROR: unbound variable : voice_x' >&2; exit 0"_qs
+            << u"text2wave wrote no sound: SIOD ERROR: unbound variable : voice_x"_qs;
+        QTest::addRow("English synthesiser missing")
+            << u"text2wave"_qs << u"none"_qs
+            << u"text2wave not found on PATH (install the Debian package festival)"_qs;
+        QTest::addRow("loudness tool fails")
+            << u"ffmpeg"_qs
+            << u"[ \"$2\" = -version ] && exec %1 \"$@\"; echo 'ffmpeg: fake failure' >&2; exit 1"_qs
+            << u"ffmpeg failed (exit code 1): ffmpeg: fake failure"_qs;
     }
 
     void failingTools()
     {
-        QFETCH(QString, espeak);
-        QFETCH(QString, lame);
+        QFETCH(QString, tool);
+        QFETCH(QString, body);
         QFETCH(QString, message);
         QTemporaryDir dir;
         CourseFixture source;
@@ -594,10 +700,11 @@ private slots:
         QVERIFY(source.writeCourse({CourseFixture::line(CourseFixture::row(0))}));
         const QString bin = dir.filePath(u"bin"_qs);
         QVERIFY(QDir().mkpath(bin));
-        for (const auto &[name, body] : {std::pair{u"espeak-ng"_qs, espeak}, {u"lame"_qs, lame}}) {
+        for (const QString &name :
+             {u"espeak-ng"_qs, u"text2wave"_qs, u"festival"_qs, u"ffmpeg"_qs, u"lame"_qs}) {
             const QString realTool = QStandardPaths::findExecutable(name);
             const QString path = QDir(bin).filePath(name);
-            if (body == u"real") {
+            if (name != tool) {
                 QVERIFY(QFile::link(realTool, path));
             } else if (body != u"none") {
                 QFile f(path);

@@ -1,111 +1,93 @@
 #include "SoundLevel.h"
 
-#include "ToolRunner.h"
+#include <QString>
 
-#include <QRegularExpression>
-#include <QStandardPaths>
-
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
-// Speech needs no more; the limiter works at 48 kHz so that peaks between
-// samples are caught too.
-const QString OUTPUT_RATE = QStringLiteral("24000");
-const QString LIMITER = QStringLiteral("aresample=48000,volume=%1dB,"
-                                       "alimiter=limit=%2:level=false:attack=2:release=60,"
-                                       "aresample=%3");
-// Silence after the end: a sound shorter than one 400 ms block is still measured.
-const QString METER = QStringLiteral("apad=pad_dur=0.5,ebur128=peak=true");
-const QStringList QUIET = {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
-                           QStringLiteral("-nostats")};
-
-bool readValue(const QString &summary, const QString &heading, double *value)
-{
-    // "  True peak:\n    Peak:  -2.4 dBFS"; "-inf" for silence.
-    const QRegularExpression re(QRegularExpression::escape(heading) +
-                                QStringLiteral(":\\s*\\n\\s*\\w+:\\s*(-?inf|-?[0-9.]+)"));
-    const QRegularExpressionMatch m = re.match(summary);
-    if (!m.hasMatch())
-        return false;
-    const QString v = m.captured(1);
-    *value =
-        v.endsWith(QStringLiteral("inf")) ? -std::numeric_limits<double>::infinity() : v.toDouble();
-    return true;
-}
+// A dB under the true-peak limit: MP3 encoding adds a few tenths.
+constexpr double CEILING_DB = SoundLevel::MAX_TRUE_PEAK_DBTP - 1.0;
+constexpr double LOOKAHEAD_S = 0.003;
+constexpr double RELEASE_S = 0.080;
+constexpr int TRIES = 8;
+constexpr double MIN_SLOPE = 0.2;
 
 } // namespace
 
-bool SoundLevel::init(QString *error)
+QString SoundLevel::signature()
 {
-    _ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (_ffmpeg.isEmpty()) {
-        *error = QStringLiteral("ffmpeg not found on PATH (install the Debian package ffmpeg)");
-        return false;
-    }
-    const ToolRunner::Result r = ToolRunner::run(
-        _ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-version")}, {}, 30000);
-    if (!r.ok) {
-        *error = r.error;
-        return false;
-    }
-    _version = QString::fromUtf8(r.output).section(u'\n', 0, 0).section(u' ', 0, 2);
-    return true;
-}
-
-QString SoundLevel::signature() const
-{
-    return QStringLiteral("%1 %2 LUFS <= %3 dBTP %4 Hz %5")
-        .arg(_version)
+    return QStringLiteral("level-1 %1 LUFS ±%2, limiter %3 dBTP %4/%5 s")
         .arg(TARGET_LUFS)
-        .arg(MAX_TRUE_PEAK_DBTP)
-        .arg(OUTPUT_RATE, LIMITER);
+        .arg(TOLERANCE_LU)
+        .arg(CEILING_DB)
+        .arg(LOOKAHEAD_S)
+        .arg(RELEASE_S);
 }
 
-bool SoundLevel::measure(const QString &path, Measure *m, QString *error) const
+QVector<float> SoundLevel::limited(const QVector<float> &samples, int sampleRate, double gainDb,
+                                   double ceilingDb)
 {
-    const ToolRunner::Result r = ToolRunner::run(
-        _ffmpeg,
-        QUIET + QStringList{QStringLiteral("-i"), path, QStringLiteral("-af"), METER,
-                            QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
-    if (!r.ok) {
-        *error = r.error;
-        return false;
+    const float gain = float(std::pow(10.0, gainDb / 20.0));
+    const float ceiling = float(std::pow(10.0, ceilingDb / 20.0));
+    QVector<float> y(samples.size());
+    std::transform(samples.begin(), samples.end(), y.begin(), [gain](float s) { return s * gain; });
+    const QVector<float> p = LoudnessMeter::peaks(y);
+    const qsizetype n = y.size();
+    const qsizetype ahead = std::max<qsizetype>(1, qsizetype(LOOKAHEAD_S * sampleRate));
+
+    // Gain each sample needs; then the least over the samples to come, and
+    // its average over the look-ahead: never above what any sample needs,
+    // and no step.
+    QVector<double> need(n);
+    for (qsizetype i = 0; i < n; ++i)
+        need[i] = p[i] > ceiling ? ceiling / p[i] : 1.0;
+    QVector<double> least(n);
+    for (qsizetype i = 0; i < n; ++i)
+        least[i] = *std::min_element(need.begin() + i, need.begin() + std::min(n, i + ahead + 1));
+    const double release = std::exp(-1.0 / (RELEASE_S * sampleRate));
+    double sum = 0;
+    double envelope = 1.0;
+    for (qsizetype i = 0; i < n; ++i) {
+        sum += least[i];
+        if (i >= ahead)
+            sum -= least[i - ahead];
+        const double smooth = i >= ahead ? sum / ahead : std::min(sum / (i + 1), least[i]);
+        envelope = std::min(smooth, smooth + (envelope - smooth) * release);
+        y[i] = float(y[i] * envelope);
     }
-    return readSummary(r.errorOutput, path, m, error);
+    return y;
 }
 
-bool SoundLevel::readSummary(const QByteArray &log_, const QString &path, Measure *m,
-                             QString *error)
+bool SoundLevel::level(QVector<float> *samples, int sampleRate, LoudnessMeter::Result *result)
 {
-    const QString log = QString::fromUtf8(log_);
-    const QString summary = log.mid(log.lastIndexOf(QStringLiteral("Summary:")));
-    if (!readValue(summary, QStringLiteral("Integrated loudness"), &m->integrated) ||
-        !readValue(summary, QStringLiteral("True peak"), &m->truePeak)) {
-        *error = QStringLiteral("ffmpeg gave no loudness for %1").arg(path);
+    const QVector<float> input = *samples;
+    LoudnessMeter::Result m = LoudnessMeter::measure(input, sampleRate);
+    *result = m;
+    if (m.integrated <= -70.0)
         return false;
+    // The limiter takes back part of any gain past its ceiling, the more the
+    // louder: each try steers by how much the last change of gain gave.
+    double gain = TARGET_LUFS - m.integrated;
+    double ceiling = CEILING_DB;
+    double lastGain = 0.0;
+    double lastLevel = m.integrated;
+    for (int i = 0; i < TRIES; ++i) {
+        *samples = limited(input, sampleRate, gain, ceiling);
+        m = LoudnessMeter::measure(*samples, sampleRate);
+        *result = m;
+        if (std::abs(m.integrated - TARGET_LUFS) <= TOLERANCE_LU && m.truePeak <= CEILING_DB + 0.2)
+            return true;
+        const double slope =
+            gain == lastGain
+                ? 1.0
+                : std::clamp((m.integrated - lastLevel) / (gain - lastGain), MIN_SLOPE, 1.0);
+        lastGain = gain;
+        lastLevel = m.integrated;
+        gain += (TARGET_LUFS - m.integrated) / slope;
+        if (m.truePeak > CEILING_DB + 0.2)
+            ceiling -= m.truePeak - CEILING_DB;
     }
-    return true;
-}
-
-bool SoundLevel::render(const QString &in, double gainDb, double ceilingDb, const QString &outWav,
-                        Measure *result, QString *error) const
-{
-    const QString graph = QStringLiteral("[0:a]%1,asplit=2[out][m];[m]%2,anullsink")
-                              .arg(LIMITER.arg(gainDb, 0, 'f', 2)
-                                       .arg(std::pow(10.0, ceilingDb / 20.0), 0, 'f', 4)
-                                       .arg(OUTPUT_RATE),
-                                   METER);
-    const ToolRunner::Result r = ToolRunner::run(
-        _ffmpeg,
-        QUIET + QStringList{QStringLiteral("-y"), QStringLiteral("-i"), in,
-                            QStringLiteral("-filter_complex"), graph, QStringLiteral("-map"),
-                            QStringLiteral("[out]"), QStringLiteral("-ac"), QStringLiteral("1"),
-                            QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), outWav});
-    if (!r.ok) {
-        *error = r.error;
-        return false;
-    }
-    return readSummary(r.errorOutput, outWav, result, error);
+    return false;
 }

@@ -1,35 +1,26 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "LoudnessMeter.h"
 
-// Loudness with ffmpeg: EBU R128 measurement and a gain with a peak limiter,
-// so that every sound of the course plays at one level without clipping.
+#include <QVector>
+
+// Brings a sound to the course's one loudness: a gain, and a look-ahead
+// limiter that holds the true peak under a ceiling, tried until the measured
+// result is within the tolerance.
 class SoundLevel
 {
 public:
     static constexpr double TARGET_LUFS = -16.0;
-    static constexpr double TOLERANCE_LU = 0.5;
+    static constexpr double TOLERANCE_LU = 0.3;
     static constexpr double MAX_TRUE_PEAK_DBTP = -1.0;
 
-    struct Measure
-    {
-        double integrated = -70.0; // LUFS
-        double truePeak = 0.0;     // dBTP
-    };
+    // The recipe, for the input hash of every sound.
+    static QString signature();
 
-    bool init(QString *error);
-    QString signature() const;
+    // False when the sound is silent or no gain within the tries lands it;
+    // result holds the last measure either way.
+    static bool level(QVector<float> *samples, int sampleRate, LoudnessMeter::Result *result);
 
-    bool measure(const QString &path, Measure *m, QString *error) const;
-    // Writes outWav: the input raised by gainDb, peaks held under ceilingDb,
-    // mono at OUTPUT_RATE; result is outWav's own measure, from the same run.
-    bool render(const QString &in, double gainDb, double ceilingDb, const QString &outWav,
-                Measure *result, QString *error) const;
-
-private:
-    static bool readSummary(const QByteArray &log, const QString &path, Measure *m, QString *error);
-
-    QString _ffmpeg;
-    QString _version;
+    static QVector<float> limited(const QVector<float> &samples, int sampleRate, double gainDb,
+                                  double ceilingDb);
 };

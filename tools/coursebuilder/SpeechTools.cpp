@@ -1,7 +1,9 @@
 #include "SpeechTools.h"
 
+#include "SoundLevel.h"
 #include "StressMarks.h"
 #include "ToolRunner.h"
+#include "WavFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,13 +35,6 @@ const QStringList LAME_OPTIONS = {QStringLiteral("--quiet"), QStringLiteral("-V"
 // Input is UTF-8 whatever the locale; text comes on standard input, never as
 // an argument that could be taken for an option.
 const QStringList INPUT = {QStringLiteral("-b"), QStringLiteral("1"), QStringLiteral("--stdin")};
-// The limiter's ceiling, a dB under the true-peak limit: MP3 encoding adds a
-// few tenths. Each further try corrects gain and ceiling by what was measured.
-const double FIRST_CEILING_DB = SoundLevel::MAX_TRUE_PEAK_DBTP - 1.0;
-const double ENCODER_ROOM_DB = 0.3;
-const int LEVEL_TRIES = 6;
-const double MIN_SLOPE = 0.2;
-
 bool findTool(const QString &name, const QString &package, QString *path, QString *error)
 {
     *path = QStandardPaths::findExecutable(name);
@@ -83,7 +78,7 @@ bool SpeechTools::init(bool withSounds, QString *error)
         !toolVersion(festival, &_festivalVersion, error))
         return false;
     return findTool(QStringLiteral("lame"), QStringLiteral("lame"), &_lame, error) &&
-           toolVersion(_lame, &_lameVersion, error) && _level.init(error);
+           toolVersion(_lame, &_lameVersion, error);
 }
 
 QString SpeechTools::synthesiserSignature() const
@@ -97,7 +92,7 @@ QString SpeechTools::soundSignature(Voice voice) const
                               ? _festivalVersion + u' ' + ENGLISH_VOICE.join(u' ')
                               : _espeakVersion + u' ' + KOREAN_VOICE.join(u' ');
     return QStringLiteral("%1 | %2 | %3 %4")
-        .arg(synth, _level.signature(), _lameVersion, LAME_OPTIONS.join(u' '));
+        .arg(synth, SoundLevel::signature(), _lameVersion, LAME_OPTIONS.join(u' '));
 }
 
 bool SpeechTools::pronunciation(const QString &word, QString *ipa, QString *error) const
@@ -169,44 +164,23 @@ bool SpeechTools::makeSound(Voice voice, const QString &text, const QString &mp3
         return false;
     };
 
-    if (!synthesise(voice, text, raw, error))
+    WavFile sound;
+    if (!synthesise(voice, text, raw, error) || !WavFile::read(raw, &sound, error))
         return fail();
-    SoundLevel::Measure m;
-    if (!_level.measure(raw, &m, error))
-        return fail();
-    if (!std::isfinite(m.integrated) || m.integrated <= -70.0) {
-        *error = QStringLiteral("the voice said nothing audible");
-        return fail();
-    }
-    // The limiter takes back part of any gain past its ceiling, the more the
-    // louder: each try steers by how much the last change of gain gave.
-    double gain = SoundLevel::TARGET_LUFS - m.integrated;
-    double ceiling = FIRST_CEILING_DB;
-    double lastGain = 0.0;
-    double lastLevel = m.integrated;
-    bool levelOk = false;
-    for (int i = 0; i < LEVEL_TRIES && !levelOk; ++i) {
-        if (!_level.render(raw, gain, ceiling, levelled, &m, error))
-            return fail();
-        levelOk = std::abs(m.integrated - SoundLevel::TARGET_LUFS) <= SoundLevel::TOLERANCE_LU &&
-                  m.truePeak <= ceiling + ENCODER_ROOM_DB;
-        const double slope =
-            std::clamp((m.integrated - lastLevel) / (gain - lastGain), MIN_SLOPE, 1.0);
-        lastGain = gain;
-        lastLevel = m.integrated;
-        gain += (SoundLevel::TARGET_LUFS - m.integrated) / slope;
-        if (m.truePeak > ceiling + ENCODER_ROOM_DB)
-            ceiling -= m.truePeak - ceiling;
-    }
-    if (!levelOk) {
-        *error =
-            QStringLiteral("cannot bring the sound to %1 LUFS under %2 dBTP (%3 LUFS, %4 dBTP)")
-                .arg(SoundLevel::TARGET_LUFS)
-                .arg(SoundLevel::MAX_TRUE_PEAK_DBTP)
-                .arg(m.integrated, 0, 'f', 1)
-                .arg(m.truePeak, 0, 'f', 1);
+    LoudnessMeter::Result m;
+    if (!SoundLevel::level(&sound.samples, sound.sampleRate, &m)) {
+        *error = m.integrated <= -70.0
+                     ? QStringLiteral("the voice said nothing audible")
+                     : QStringLiteral("cannot bring the sound to %1 LUFS under %2 dBTP (%3 LUFS, "
+                                      "%4 dBTP)")
+                           .arg(SoundLevel::TARGET_LUFS)
+                           .arg(SoundLevel::MAX_TRUE_PEAK_DBTP)
+                           .arg(m.integrated, 0, 'f', 1)
+                           .arg(m.truePeak, 0, 'f', 1);
         return fail();
     }
+    if (!sound.write(levelled, error))
+        return fail();
     if (!encode(levelled, part, error))
         return fail();
     QFile::remove(raw);

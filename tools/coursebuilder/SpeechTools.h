@@ -1,11 +1,10 @@
 #pragma once
 
-#include "SoundLevel.h"
-
 #include <QString>
 
 // The speech tools: festival's HTS voice for English, espeak-ng for Korean and
-// for pronunciations in IPA, ffmpeg for one loudness level and lame for MP3.
+// for pronunciations in IPA, one loudness level (SoundLevel) and lame
+// for MP3.
 class SpeechTools
 {
 public:
@@ -41,5 +40,4 @@ private:
     QString _espeakVersion;
     QString _festivalVersion;
     QString _lameVersion;
-    SoundLevel _level;
 };

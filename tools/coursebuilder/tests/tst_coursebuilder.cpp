@@ -1,6 +1,8 @@
 #include "BuilderRun.h"
 #include "CourseBuilder.h"
 #include "CourseSource.h"
+#include "LoudnessMeter.h"
+#include "SoundLevel.h"
 #include "StressMarks.h"
 #include "StudyTextComposer.h"
 #include "appdata/WordOrder.h"
@@ -19,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
 
 // The builder as its users run it: the binary on a source, the tree it writes,
 // and the texts cut back by the app's own rules.
@@ -120,7 +125,7 @@ private:
         QProcess p;
         p.start(u"ffmpeg"_qs,
                 {u"-hide_banner"_qs, u"-nostdin"_qs, u"-nostats"_qs, u"-i"_qs, mp3, u"-af"_qs,
-                 u"apad=pad_dur=0.5,ebur128=peak=sample+true"_qs, u"-f"_qs, u"null"_qs, u"-"_qs});
+                 u"apad=whole_dur=0.4,ebur128=peak=sample+true"_qs, u"-f"_qs, u"null"_qs, u"-"_qs});
         if (!p.waitForFinished(20000) || p.exitCode() != 0)
             return false;
         const QString log = QString::fromUtf8(p.readAllStandardError());
@@ -549,6 +554,59 @@ private slots:
         }
     }
 
+    void meterReadsSine()
+    {
+        // BS.1770: a 1 kHz sine at -20 dBFS in one channel is -23.0 LUFS.
+        const int rate = 32000;
+        QVector<float> sine(rate * 2);
+        for (qsizetype i = 0; i < sine.size(); ++i)
+            sine[i] = float(0.1 * std::sin(2 * M_PI * 1000.0 * double(i) / rate));
+        const LoudnessMeter::Result r = LoudnessMeter::measure(sine, rate);
+        QVERIFY2(std::abs(r.integrated - -23.0) < 0.1, qPrintable(QString::number(r.integrated)));
+        QVERIFY2(std::abs(r.truePeak - -20.0) < 0.1, qPrintable(QString::number(r.truePeak)));
+    }
+
+    void levelling_data()
+    {
+        QTest::addColumn<double>("amplitude");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("clicks"); // full-scale spikes a limiter has to catch
+        QTest::addColumn<bool>("ok");
+        QTest::addRow("quiet") << 0.01 << 2.0 << false << true;
+        QTest::addRow("clipping, with spikes") << 1.0 << 2.0 << true << true;
+        QTest::addRow("shorter than a block") << 0.2 << 0.25 << true << true;
+        QTest::addRow("silence") << 0.0 << 1.0 << false << false;
+    }
+
+    void levelling()
+    {
+        QFETCH(double, amplitude);
+        QFETCH(double, seconds);
+        QFETCH(bool, clicks);
+        QFETCH(bool, ok);
+        const int rate = 22050;
+        QVector<float> sound(qsizetype(seconds * rate));
+        for (qsizetype i = 0; i < sound.size(); ++i) {
+            const double t = double(i) / rate;
+            // A voice-like tone: 180 Hz with harmonics, rising and falling.
+            const double tone = std::sin(2 * M_PI * 180 * t) + 0.5 * std::sin(2 * M_PI * 540 * t) +
+                                0.3 * std::sin(2 * M_PI * 1260 * t);
+            sound[i] =
+                float(std::clamp(amplitude * tone * std::sin(M_PI * t / seconds), -1.0, 1.0));
+            if (clicks && i % 2000 == 1000)
+                sound[i] = 1.0f;
+        }
+        LoudnessMeter::Result r;
+        QCOMPARE(SoundLevel::level(&sound, rate, &r), ok);
+        if (!ok)
+            return;
+        const LoudnessMeter::Result again = LoudnessMeter::measure(sound, rate);
+        QVERIFY2(std::abs(again.integrated - SoundLevel::TARGET_LUFS) <= SoundLevel::TOLERANCE_LU,
+                 qPrintable(QString::number(again.integrated)));
+        QVERIFY2(again.truePeak <= SoundLevel::MAX_TRUE_PEAK_DBTP - 0.5,
+                 qPrintable(QString::number(again.truePeak)));
+    }
+
     void stressMarks_data()
     {
         QTest::addColumn<QString>("espeak");
@@ -683,10 +741,6 @@ private slots:
         QTest::addRow("English synthesiser missing")
             << u"text2wave"_qs << u"none"_qs
             << u"text2wave not found on PATH (install the Debian package festival)"_qs;
-        QTest::addRow("loudness tool fails")
-            << u"ffmpeg"_qs
-            << u"[ \"$2\" = -version ] && exec %1 \"$@\"; echo 'ffmpeg: fake failure' >&2; exit 1"_qs
-            << u"ffmpeg failed (exit code 1): ffmpeg: fake failure"_qs;
     }
 
     void failingTools()
@@ -700,8 +754,7 @@ private slots:
         QVERIFY(source.writeCourse({CourseFixture::line(CourseFixture::row(0))}));
         const QString bin = dir.filePath(u"bin"_qs);
         QVERIFY(QDir().mkpath(bin));
-        for (const QString &name :
-             {u"espeak-ng"_qs, u"text2wave"_qs, u"festival"_qs, u"ffmpeg"_qs, u"lame"_qs}) {
+        for (const QString &name : {u"espeak-ng"_qs, u"text2wave"_qs, u"festival"_qs, u"lame"_qs}) {
             const QString realTool = QStandardPaths::findExecutable(name);
             const QString path = QDir(bin).filePath(name);
             if (name != tool) {

@@ -2,6 +2,7 @@
 
 #include "LoudnessMeter.h"
 
+#include <QString>
 #include <QVector>
 
 // Brings a sound to the course's one loudness: a gain, and a look-ahead

@@ -11,8 +11,6 @@
 #include <QStandardPaths>
 #include <QUuid>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -35,6 +33,7 @@ const QStringList LAME_OPTIONS = {QStringLiteral("--quiet"), QStringLiteral("-V"
 // Input is UTF-8 whatever the locale; text comes on standard input, never as
 // an argument that could be taken for an option.
 const QStringList INPUT = {QStringLiteral("-b"), QStringLiteral("1"), QStringLiteral("--stdin")};
+
 bool findTool(const QString &name, const QString &package, QString *path, QString *error)
 {
     *path = QStandardPaths::findExecutable(name);

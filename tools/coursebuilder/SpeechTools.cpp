@@ -18,12 +18,39 @@ namespace {
 // Bump when StressMarks moves marks differently.
 const QString STRESS_RULE = QStringLiteral("stress at syllable start 1");
 const QStringList IPA_VOICE = {QStringLiteral("-v"), QStringLiteral("en-us")};
-// The HTS voice, a little slower than its own pace for learners. Fixed
-// Scheme only: the text comes on standard input and is read as text.
-const QStringList ENGLISH_VOICE = {
-    QStringLiteral("-eval"), QStringLiteral("(voice_cmu_us_slt_arctic_hts)"),
-    QStringLiteral("-eval"),
-    QStringLiteral("(set! hts_engine_params (append hts_engine_params '((\"-r\" 0.9))))")};
+// Speaks each text file given after it into the WAV file that follows it,
+// with the HTS voice a little slower than its own pace for learners. Names
+// are the builder's own; the texts are read as text, never as Scheme. A
+// script loads festival's init itself, and no user's settings.
+const QByteArray ENGLISH_SCRIPT = R"((load (path-append datadir "init.scm"))
+(voice_cmu_us_slt_arctic_hts)
+(set! hts_engine_params (append hts_engine_params '(("-r" 0.9))))
+(defvar fp nil)
+(defvar samples 0)
+(defvar last_utt nil)
+(define (record_wave utt)
+  (if (eq? samples 0)
+      (wave.save.header fp (utt.wave utt) 'riff nil (list (list "numsamples" 0))))
+  (set! samples (+ samples (get_param 'num_samples (wave.info (utt.wave utt)) 0)))
+  (wave.save.data.fp (utt.wave utt) fp 'riff nil)
+  (set! last_utt utt))
+(set! tts_hooks (list utt.synth record_wave))
+(define (speak_pairs args)
+  (if args
+      (begin
+        (set! fp (fopen (car (cdr args)) "wb"))
+        (set! samples 0)
+        (set! last_utt nil)
+        (tts_file (car args) nil)
+        (if last_utt
+            (begin
+              (fseek fp 0 0)
+              (wave.save.header fp (utt.wave last_utt) 'riff nil
+                                (list (list "numsamples" samples)))))
+        (fclose fp)
+        (speak_pairs (cdr (cdr args))))))
+(speak_pairs argv)
+)";
 // Below full amplitude: espeak-ng's Korean clips at 100.
 const QStringList KOREAN_VOICE = {QStringLiteral("-v"), QStringLiteral("ko"), QStringLiteral("-a"),
                                   QStringLiteral("60")};
@@ -71,12 +98,9 @@ bool SpeechTools::init(bool withSounds, QString *error)
         return false;
     if (!withSounds)
         return true;
-    QString festival;
-    if (!findTool(QStringLiteral("text2wave"), QStringLiteral("festival"), &_festival, error) ||
-        !findTool(QStringLiteral("festival"), QStringLiteral("festival"), &festival, error) ||
-        !toolVersion(festival, &_festivalVersion, error))
-        return false;
-    return findTool(QStringLiteral("lame"), QStringLiteral("lame"), &_lame, error) &&
+    return findTool(QStringLiteral("festival"), QStringLiteral("festival"), &_festival, error) &&
+           toolVersion(_festival, &_festivalVersion, error) &&
+           findTool(QStringLiteral("lame"), QStringLiteral("lame"), &_lame, error) &&
            toolVersion(_lame, &_lameVersion, error);
 }
 
@@ -87,9 +111,10 @@ QString SpeechTools::synthesiserSignature() const
 
 QString SpeechTools::soundSignature(Voice voice) const
 {
-    const QString synth = voice == Voice::English
-                              ? _festivalVersion + u' ' + ENGLISH_VOICE.join(u' ')
-                              : _espeakVersion + u' ' + KOREAN_VOICE.join(u' ');
+    const QString synth =
+        voice == Voice::English
+            ? _festivalVersion + u' ' + QString::fromUtf8(ENGLISH_SCRIPT).simplified()
+            : _espeakVersion + u' ' + KOREAN_VOICE.join(u' ');
     return QStringLiteral("%1 | %2 | %3 %4")
         .arg(synth, SoundLevel::signature(), _lameVersion, LAME_OPTIONS.join(u' '));
 }
@@ -115,27 +140,62 @@ bool SpeechTools::pronunciation(const QString &word, QString *ipa, QString *erro
     return true;
 }
 
-bool SpeechTools::synthesise(Voice voice, const QString &text, const QString &wav,
-                             QString *error) const
+bool SpeechTools::speakKorean(const QString &text, const QString &wav, QString *error) const
 {
-    if (voice == Voice::Korean) {
-        const ToolRunner::Result r = ToolRunner::run(
-            _espeak, KOREAN_VOICE + QStringList{QStringLiteral("-w"), wav} + INPUT, text.toUtf8());
-        if (!r.ok)
-            *error = r.error;
-        else if (!hasSound(wav))
-            *error = QStringLiteral("espeak-ng wrote no sound");
-        return r.ok && hasSound(wav);
-    }
-    // festival reports a Scheme error on standard error and still exits 0.
     const ToolRunner::Result r = ToolRunner::run(
-        _festival, ENGLISH_VOICE + QStringList{QStringLiteral("-o"), wav}, text.toUtf8());
+        _espeak, KOREAN_VOICE + QStringList{QStringLiteral("-w"), wav} + INPUT, text.toUtf8());
     if (!r.ok)
         *error = r.error;
     else if (!hasSound(wav))
-        *error = QStringLiteral("text2wave wrote no sound: %1")
-                     .arg(QString::fromLocal8Bit(r.errorOutput).simplified().right(300));
+        *error = QStringLiteral("espeak-ng wrote no sound");
     return r.ok && hasSound(wav);
+}
+
+bool SpeechTools::speakEnglish(const QList<Speech> &speech, const QString &scratchDir,
+                               QString *error) const
+{
+    const QDir scratch(scratchDir);
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString script = scratch.filePath(id + QStringLiteral(".scm"));
+    QStringList files;
+    auto cleanUp = [&]() {
+        QFile::remove(script);
+        for (qsizetype i = 0; i < files.size(); i += 2)
+            QFile::remove(files.at(i));
+    };
+    auto write = [](const QString &path, const QByteArray &data) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+    };
+    if (!write(script, ENGLISH_SCRIPT)) {
+        *error = QStringLiteral("cannot write %1").arg(script);
+        return false;
+    }
+    for (qsizetype i = 0; i < speech.size(); ++i) {
+        const QString text = scratch.filePath(QStringLiteral("%1-%2.txt").arg(id).arg(i));
+        files << text << speech.at(i).wav;
+        if (!write(text, speech.at(i).text.toUtf8() + '\n')) {
+            *error = QStringLiteral("cannot write %1").arg(text);
+            cleanUp();
+            return false;
+        }
+    }
+    const ToolRunner::Result r =
+        ToolRunner::run(_festival, QStringList{QStringLiteral("--script"), script} + files);
+    cleanUp();
+    if (!r.ok) {
+        *error = r.error;
+        return false;
+    }
+    // festival reports a Scheme error on standard error and still exits 0.
+    for (const Speech &s : speech) {
+        if (!hasSound(s.wav)) {
+            *error = QStringLiteral("festival wrote no sound: %1")
+                         .arg(QString::fromLocal8Bit(r.errorOutput).simplified().right(300));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SpeechTools::encode(const QString &wav, const QString &mp3, QString *error) const
@@ -151,9 +211,25 @@ bool SpeechTools::encode(const QString &wav, const QString &mp3, QString *error)
 bool SpeechTools::makeSound(Voice voice, const QString &text, const QString &mp3Path,
                             const QString &scratchDir, QString *error) const
 {
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString raw = QDir(scratchDir).filePath(id + QStringLiteral(".wav"));
-    const QString levelled = QDir(scratchDir).filePath(id + QStringLiteral("-level.wav"));
+    const QString raw = QDir(scratchDir)
+                            .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                      QStringLiteral("-speech.wav"));
+    const bool spoken = voice == Voice::Korean ? speakKorean(text, raw, error)
+                                               : speakEnglish({{text, raw}}, scratchDir, error);
+    if (!spoken) {
+        QFile::remove(raw);
+        return false;
+    }
+    return makeSoundFrom(raw, mp3Path, scratchDir, error);
+}
+
+bool SpeechTools::makeSoundFrom(const QString &spokenWav, const QString &mp3Path,
+                                const QString &scratchDir, QString *error) const
+{
+    const QString raw = spokenWav;
+    const QString levelled = QDir(scratchDir)
+                                 .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                           QStringLiteral("-level.wav"));
     const QFileInfo target(mp3Path);
     const QString part = target.dir().filePath(u'.' + target.fileName() + QStringLiteral(".part"));
     auto fail = [&]() {
@@ -164,7 +240,7 @@ bool SpeechTools::makeSound(Voice voice, const QString &text, const QString &mp3
     };
 
     WavFile sound;
-    if (!synthesise(voice, text, raw, error) || !WavFile::read(raw, &sound, error))
+    if (!WavFile::read(raw, &sound, error))
         return fail();
     LoudnessMeter::Result m;
     if (!SoundLevel::level(&sound.samples, sound.sampleRate, &m)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The speech tools: festival's HTS voice for English, espeak-ng for Korean and
@@ -24,14 +25,27 @@ public:
     // with the stress marks where dictionaries print them.
     bool pronunciation(const QString &word, QString *ipa, QString *error) const;
 
+    struct Speech
+    {
+        QString text;
+        QString wav; // where the synthesiser writes it
+    };
+
+    // English texts into WAV files in one run of the synthesiser: its start
+    // (loading the voice) costs more than speaking a sentence. scratchDir
+    // holds the texts and the script.
+    bool speakEnglish(const QList<Speech> &speech, const QString &scratchDir, QString *error) const;
+
     // Speaks text into mp3Path at the course's loudness (written under a
     // temporary name first, renamed when complete). scratchDir holds the
-    // intermediate WAVs.
+    // intermediate WAVs. English comes from spokenWav, made by speakEnglish.
     bool makeSound(Voice voice, const QString &text, const QString &mp3Path,
                    const QString &scratchDir, QString *error) const;
+    bool makeSoundFrom(const QString &spokenWav, const QString &mp3Path, const QString &scratchDir,
+                       QString *error) const;
 
 private:
-    bool synthesise(Voice voice, const QString &text, const QString &wav, QString *error) const;
+    bool speakKorean(const QString &text, const QString &wav, QString *error) const;
     bool encode(const QString &wav, const QString &mp3, QString *error) const;
 
     QString _espeak;

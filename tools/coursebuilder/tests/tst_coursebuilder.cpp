@@ -735,12 +735,13 @@ private slots:
             << u"espeak-ng"_qs << u"none"_qs << u"espeak-ng not found on PATH"_qs;
         // festival reports a missing voice on standard error and exits 0.
         QTest::addRow("English voice missing")
-            << u"text2wave"_qs
-            << u"while read -r l; do :; done; echo 'SIOD ERROR: unbound variable : voice_x' >&2; exit 0"_qs
-            << u"text2wave wrote no sound: SIOD ERROR: unbound variable : voice_x"_qs;
+            << u"festival"_qs
+            << u"[ \"$1\" = --version ] && exec %1 \"$@\"; "
+               "echo 'SIOD ERROR: unbound variable : voice_x' >&2; exit 0"_qs
+            << u"English speech: festival wrote no sound: SIOD ERROR: unbound variable : voice_x"_qs;
         QTest::addRow("English synthesiser missing")
-            << u"text2wave"_qs << u"none"_qs
-            << u"text2wave not found on PATH (install the Debian package festival)"_qs;
+            << u"festival"_qs << u"none"_qs
+            << u"festival not found on PATH (install the Debian package festival)"_qs;
     }
 
     void failingTools()
@@ -754,7 +755,7 @@ private slots:
         QVERIFY(source.writeCourse({CourseFixture::line(CourseFixture::row(0))}));
         const QString bin = dir.filePath(u"bin"_qs);
         QVERIFY(QDir().mkpath(bin));
-        for (const QString &name : {u"espeak-ng"_qs, u"text2wave"_qs, u"festival"_qs, u"lame"_qs}) {
+        for (const QString &name : {u"espeak-ng"_qs, u"festival"_qs, u"lame"_qs}) {
             const QString realTool = QStandardPaths::findExecutable(name);
             const QString path = QDir(bin).filePath(name);
             if (name != tool) {

@@ -5,3 +5,4 @@
 // Log categories of study content, one a subsystem so that a log can be filtered.
 Q_DECLARE_LOGGING_CATEGORY(lcStudyList)
 Q_DECLARE_LOGGING_CATEGORY(lcStudyItems)
+Q_DECLARE_LOGGING_CATEGORY(lcStudySound)

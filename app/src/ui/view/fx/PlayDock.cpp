@@ -227,6 +227,10 @@ void PlayDock::controlStudySound(const QUrl &url)
                         onLoadFailure();
                     }
                 });
+        connect(player, &QMediaPlayer::seekableChanged, this, [this, player](bool seekable) {
+            if (player == _mp3Loader && seekable && _pendingSeek)
+                seekToSlider();
+        });
         connect(player, &QMediaPlayer::positionChanged, this, [this, player](qint64 position) {
             if (player != _mp3Loader || _dragging || player->duration() <= 0)
                 return;
@@ -252,9 +256,18 @@ void PlayDock::controlStudySound(const QUrl &url)
 void PlayDock::onMainLoaded()
 {
     setSpinning(false);
-    if (_sliderValue > SLIDER_MIN && _mp3Loader->duration() > 0)
-        _mp3Loader->setPosition(qint64(_sliderValue * 0.01 * double(_mp3Loader->duration())));
+    // Seek once it plays: a seek on a player that has not started is dropped.
+    _pendingSeek = _sliderValue > SLIDER_MIN;
     _mp3Loader->play();
+    if (_pendingSeek && _mp3Loader->isSeekable())
+        seekToSlider();
+}
+
+void PlayDock::seekToSlider()
+{
+    _pendingSeek = false;
+    if (_mp3Loader && _mp3Loader->duration() > 0)
+        _mp3Loader->setPosition(qint64(_sliderValue * 0.01 * double(_mp3Loader->duration())));
 }
 
 void PlayDock::onMainEnded()
@@ -356,7 +369,7 @@ void PlayDock::sliderReleased(int value)
         return;
     setSlider(value);
     if (_mp3Loader) {
-        _mp3Loader->setPosition(qint64(_sliderValue * 0.01 * double(_mp3Loader->duration())));
+        seekToSlider();
         _mp3Loader->play();
         setPlay(true);
         return;

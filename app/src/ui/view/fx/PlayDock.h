@@ -119,6 +119,7 @@ private:
     void playMainSound();
     void onMainLoaded();
     void onMainEnded();
+    void seekToSlider();
     void onConnectionFailure();
     void onLoadFailure();
     void dropMainSound();
@@ -142,6 +143,7 @@ private:
     bool _spinning = false;
     bool _shown = false;
     bool _dragging = false;
+    bool _pendingSeek = false;
     int _sliderValue = SLIDER_MIN;
     QMetaObject::Connection _deactivation;
 };

@@ -16,6 +16,18 @@ Item {
 
     width: 640
 
+    // The card's light text needs a dark ground on the pale backdrop.
+    Rectangle {
+        x: 30
+        y: 10
+        width: 580
+        height: cardView.textAreaHeight + 30
+        radius: 24
+        color: "#4E3B3B"
+        opacity: 0.9
+        visible: cardView.card.active
+    }
+
     Flickable {
         id: textArea
         objectName: "textArea"

@@ -174,6 +174,8 @@ bool AppDriver::startApp(int startDelayMs)
     options.startDelayMs = startDelayMs;
     options.showFirstSplash = false;
     options.installDir = QStringLiteral(VEMBRIK_APP_DIR);
+    if (_windowSize.isValid())
+        options.windowSize = _windowSize;
     _app = std::make_unique<VembrikEnglish>(options);
     if (!_app->run())
         return false;

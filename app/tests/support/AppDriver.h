@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -37,6 +38,8 @@ public:
 
     // Starts the app on the current storage (a fresh one unless kept).
     bool startApp(int startDelayMs = 50);
+    // The window size of the next start (screenshots are taken at it).
+    void setWindowSize(const QSize &size) { _windowSize = size; }
     void stopApp();
     // A later run: the same storage, a fresh process state.
     bool restartApp();
@@ -73,4 +76,5 @@ private:
     QString _site;
     QString _signer;
     quint16 _port = 0;
+    QSize _windowSize;
 };

@@ -1,0 +1,264 @@
+// The item pager and its dock as the learner sees them: the real app
+// offscreen against the real server on loopback, with real playback.
+#include "../dock/SoundCourse.h"
+#include "AppDriver.h"
+#include "appdata/AppDB.h"
+#include "appdata/AppSettings.h"
+#include "appdata/CacheSaveData.h"
+#include "appdata/LocalSaveData.h"
+#include "appdata/StudyData.h"
+#include "manager/StudyItemManager.h"
+#include "net/ContentPaths.h"
+#include "view/container/AlarmSettingDialog.h"
+#include "view/container/ConfirmDialog.h"
+#include "view/container/PopUpManager.h"
+#include "view/fx/PlayDock.h"
+#include "view/screens/MainScreen.h"
+#include "view/screens/StudyItemScreen.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QTest>
+
+using M = MainScreen;
+
+namespace {
+
+QString nagText(int idx)
+{
+    return QStringLiteral("word%1 [wɜːd%1]\n\n단어%1\n\n단어 %1의 ^설명|입니다.#rel%1,near%1")
+        .arg(idx);
+}
+
+QString senText(int idx)
+{
+    return QStringLiteral("Word%1 [wɜːd%1]\n\n단어%1\n\nThis is word %1.\n이것은 단어 %1입니다.")
+        .arg(idx);
+}
+
+QQuickItem *childNamed(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = childNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestPagerUi : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AppDriver> _driver;
+
+    void writeCourse(int words)
+    {
+        const QByteArray word = SoundCourse::tone(SoundCourse::WORD_MS, 880);
+        const QByteArray nag = SoundCourse::tone(SoundCourse::NAG_MS, 440);
+        const QByteArray sen = SoundCourse::tone(SoundCourse::SEN_MS, 660);
+        QVERIFY(!word.isEmpty());
+        for (int i = 0; i < words; ++i) {
+            QVERIFY(_driver->writeContent(ContentPaths::nagTextPath(i), nagText(i).toUtf8()));
+            QVERIFY(_driver->writeContent(ContentPaths::senTextPath(i), senText(i).toUtf8()));
+            QVERIFY(_driver->writeContent(ContentPaths::wordSoundPath(i), word));
+            QVERIFY(_driver->writeContent(ContentPaths::nagSoundPath(i), nag));
+            QVERIFY(_driver->writeContent(ContentPaths::senSoundPath(i), sen));
+        }
+    }
+
+    // From a first start to the study list of set 1 of lesson 1.
+    void openSetOne()
+    {
+        _driver->markPastFirstRun();
+        LocalSaveData::init();
+        LocalSaveData::setIsShowInfo(true);
+        LocalSaveData::setDidMigrate(true);
+        LocalSaveData::close();
+        writeCourse(10);
+        QVERIFY(_driver->startServer());
+        QVERIFY(_driver->startApp());
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+        QVERIFY(_driver->waitForItem(QStringLiteral("set0")));
+        QTest::qWait(600);
+        QVERIFY(_driver->tap(QStringLiteral("set0")));
+        QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+    }
+
+    // What the study list hands over for play all (or a chosen row): the
+    // parsed texts of the set, the chosen items, auto-play and repeat mode 1.
+    void handOver(int startSeq, bool autoPlay)
+    {
+        const QStringList mask = StudyData::getStudyProgress();
+        QList<StudyListItem> items;
+        for (int k = 0; k < 10; ++k) {
+            const int idx =
+                StudyData::wordIndex(StudyData::currentMonth(), StudyData::currentDay(), k);
+            StudyListItem item(idx, StudyItemManager::extractStudyItem(nagText(idx)),
+                               mask.value(k) != "0", false);
+            const StudyItem sen = StudyItemManager::extractStudyItem(senText(idx));
+            item.sentenceText = sen.content;
+            item.title = sen.title;
+            item.pron = sen.pron;
+            items.append(item);
+        }
+        StudyData::setStudyList(items);
+        StudyData::selectItems({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, startSeq);
+        CacheSaveData::isAutoPlay = autoPlay;
+        if (autoPlay)
+            LocalSaveData::setLatestRepeatMode(1);
+        QVERIFY(M::instance()->dispatch(M::STUDY_ITEM_SCREEN));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ITEM_SCREEN));
+    }
+
+    StudyItemScreen *pager() const
+    {
+        QQuickItem *view = _driver->find(M::STUDY_ITEM_SCREEN);
+        return view ? qobject_cast<StudyItemScreen *>(view->property("backend").value<QObject *>())
+                    : nullptr;
+    }
+
+    QQuickItem *currentCardItem(const QString &child)
+    {
+        QQuickItem *cards = _driver->find(QStringLiteral("cards"));
+        if (!cards)
+            return nullptr;
+        auto *current = cards->property("currentItem").value<QQuickItem *>();
+        return childNamed(current, child);
+    }
+
+    bool contentShown()
+    {
+        QQuickItem *content = currentCardItem(QStringLiteral("content"));
+        return content && content->opacity() == 1;
+    }
+
+private slots:
+    void init()
+    {
+        _driver = std::make_unique<AppDriver>();
+        _driver->setWindowSize(QSize(1080, 1920));
+    }
+    void cleanup() { _driver.reset(); }
+
+    void playAllThroughASetToTheStudyRoom()
+    {
+        openSetOne();
+        handOver(0, true);
+        StudyItemScreen *screen = pager();
+        QVERIFY(screen);
+        QCOMPARE(screen->title(), QStringLiteral("   1/10"));
+        // The dock slides up and plays the first word at once.
+        PlayDock *dock = screen->dock();
+        QVERIFY(dock);
+        QVERIFY(_driver->waitFor([&] { return dock->isPlay(); }, 15000));
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QCOMPARE(currentCardItem(QStringLiteral("content"))->property("text").toString(),
+                 QStringLiteral("단어 0의 설명입니다."));
+        _driver->screenshot(QStringLiteral("pager-card-nag"));
+        _driver->screenshot(QStringLiteral("pager-dock-playing"));
+
+        // All ten words play through, 1 s apart, to the chooser.
+        QVERIFY(_driver->waitFor(
+            [] { return qobject_cast<AlarmSettingDialog *>(PopUpManager::instance()->top()); },
+            120000));
+        QCOMPARE(screen->title(), QStringLiteral("  10/10"));
+        QVERIFY(_driver->waitForItem(QStringLiteral("choice0")));
+        QTest::qWait(600);
+        _driver->screenshot(QStringLiteral("pager-review-chooser"));
+        // The first pass preselects "1일"; confirm it.
+        auto *chooser = qobject_cast<AlarmSettingDialog *>(PopUpManager::instance()->top());
+        QCOMPARE(chooser->title(), QStringLiteral("학습완료"));
+        QCOMPARE(chooser->selectedIndex(), 0);
+        QVERIFY(_driver->tap(QStringLiteral("alarmConfirm")));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+
+        AppDB db;
+        QVariantMap row;
+        db.selectDataAtDay(AppDB::PROGRESS_TABLE, 0, 0,
+                           [&](const AppDB::Rows &rows) { row = rows->first(); });
+        QCOMPARE(row.value("progress").toInt(), 1023);
+        QCOMPARE(row.value("repeat").toInt(), 1);
+        const double booked = row.value("pushtime").toDouble();
+        QVERIFY2(qAbs(booked - (AppSettings::nowTime() + 86400000.0)) < 120000,
+                 qPrintable(QString::number(booked, 'f', 0)));
+
+        // Set 1 shows booked: the blue face with its countdown.
+        QVERIFY(_driver->waitFor([&] {
+            QQuickItem *set = _driver->find(QStringLiteral("set0"));
+            QQuickItem *status = childNamed(set, QStringLiteral("setStatus"));
+            return status && status->isVisible() &&
+                   childNamed(set, QStringLiteral("setFace"))
+                       ->property("source")
+                       .toUrl()
+                       .toString()
+                       .endsWith("btnStudy3_n");
+        }));
+        QTest::qWait(600);
+        _driver->screenshot(QStringLiteral("pager-study-room-booked"));
+    }
+
+    void chosenRowOpensSilentThenSentenceMode()
+    {
+        openSetOne();
+        handOver(3, false);
+        StudyItemScreen *screen = pager();
+        QCOMPARE(screen->title(), QStringLiteral("   4/10"));
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QVERIFY(!screen->dock()->isPlay());
+        QVERIFY(!screen->dock()->hasMainSound());
+        // Switch to the example sentences: the content changes at once.
+        QVERIFY(_driver->tap(QStringLiteral("modeSwitch")));
+        QVERIFY(_driver->waitFor([&] {
+            return currentCardItem(QStringLiteral("content"))->property("text").toString() ==
+                   QStringLiteral("This is word 3.\n이것은 단어 3입니다.");
+        }));
+        QCOMPARE(StudyData::currentContentMode(), StudyData::SENTENCE_MODE);
+        _driver->screenshot(QStringLiteral("pager-card-sentence"));
+    }
+
+    void connectionFailureDialog()
+    {
+        openSetOne();
+        handOver(0, false);
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        AppSettings::setSetting("remoteUrl",
+                                QStringLiteral("http://127.0.0.1:%1/10").arg(probe.serverPort()));
+        probe.close();
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QVERIFY(_driver->tap(QStringLiteral("btnPlay")));
+        QVERIFY(_driver->waitForItem(QStringLiteral("confirmYes")));
+        auto *dialog = qobject_cast<ConfirmDialog *>(PopUpManager::instance()->top());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QStringLiteral("연결끊김"));
+        QCOMPARE(dialog->labelYes(), QStringLiteral("재시도"));
+        QTest::qWait(600);
+        _driver->screenshot(QStringLiteral("pager-connection-failure"));
+        // Retry with the signer back plays from the word sound.
+        AppSettings::setSetting("remoteUrl", _driver->siteBase().replace("/content/", "/10"));
+        QVERIFY(_driver->tap(QStringLiteral("confirmYes")));
+        PlayDock *dock = pager()->dock();
+        QVERIFY(_driver->waitFor([&] { return dock->isPlay(); }, 15000));
+    }
+
+    void backLeavesForTheStudyList()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        _driver->back();
+        QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+        QVERIFY(!CacheSaveData::isAutoPlay);
+    }
+};
+
+QTEST_MAIN(TestPagerUi)
+#include "tst_pager_ui.moc"

@@ -46,6 +46,10 @@ Item {
 
         onMovementStarted: follower.running = true
         onMovementEnded: follower.running = false
+        onContentYChanged: {
+            if (follower.running)
+                follower.step();
+        }
         onDraggingChanged: {
             if (!textArea.dragging)
                 wordBar.settle();
@@ -173,10 +177,13 @@ Item {
         }
     }
 
-    // Follows the pull each frame while the text is touched or moving.
-    FrameAnimation {
+    // Follows the pull while the text is touched or moving: a step on every
+    // change of the scroll position (at most once a frame).
+    QtObject {
         id: follower
-        onTriggered: {
+        property bool running: false
+
+        function step() {
             const scrollY = textArea.contentY;
             if (wordBar.shown) {
                 if (textArea.extraInset < cardView.endPosYWord) {

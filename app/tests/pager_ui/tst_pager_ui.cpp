@@ -9,6 +9,7 @@
 #include "appdata/StudyData.h"
 #include "manager/StudyItemManager.h"
 #include "net/ContentPaths.h"
+#include "utils/ProcessIndicator.h"
 #include "view/container/AlarmSettingDialog.h"
 #include "view/container/ConfirmDialog.h"
 #include "view/container/PopUpManager.h"
@@ -16,6 +17,7 @@
 #include "view/screens/MainScreen.h"
 #include "view/screens/StudyItemScreen.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTcpServer>
@@ -27,8 +29,10 @@ namespace {
 
 QString nagText(int idx)
 {
-    return QStringLiteral("word%1 [wɜːd%1]\n\n단어%1\n\n단어 %1의 ^설명|입니다.#rel%1,near%1")
-        .arg(idx);
+    // The related words: the next word of the course and one that is not in it.
+    return QStringLiteral("word%1 [wɜːd%1]\n\n단어%1\n\n단어 %1의 ^설명|입니다.#word%2,near%1")
+        .arg(idx)
+        .arg(idx + 1);
 }
 
 QString senText(int idx)
@@ -85,6 +89,9 @@ private:
         writeCourse(10);
         QVERIFY(_driver->startServer());
         QVERIFY(_driver->startApp());
+        // The server's own dictionary page stands in for the online one.
+        AppSettings::setSetting("dictionaryBase",
+                                _driver->siteBase().replace("/content/", "/dict/"));
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
         QVERIFY(_driver->waitForItem(QStringLiteral("set0")));
         QTest::qWait(600);
@@ -249,6 +256,70 @@ private slots:
         QVERIFY(_driver->waitFor([&] { return dock->isPlay(); }, 15000));
     }
 
+    // Pulls the text down past its top, as a finger would.
+    void pullDown(QQuickItem *item, int designUnits)
+    {
+        QQuickWindow *w = _driver->window();
+        const qreal scale = w->width() / 640.0;
+        const QPoint start = item->mapToScene(QPointF(item->width() / 2, 60)).toPoint();
+        QTest::mousePress(w, Qt::LeftButton, {}, start);
+        const int steps = 12;
+        for (int i = 1; i <= steps; ++i) {
+            QTest::mouseMove(w, start + QPoint(0, int(designUnits * scale * i / steps)), 16);
+        }
+        QTest::qWait(50);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, start + QPoint(0, int(designUnits * scale)));
+    }
+
+    void wordBarOpensTheDictionary()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QQuickItem *bar = currentCardItem(QStringLiteral("wordBar"));
+        QVERIFY(bar);
+        QCOMPARE(bar->property("offset").toReal(), -90.0);
+        pullDown(currentCardItem(QStringLiteral("textArea")), 180);
+        QVERIFY(_driver->waitFor([&] { return bar->property("offset").toReal() == -5.0; }, 3000));
+        QVERIFY(bar->property("shown").toBool());
+        QTest::qWait(400);
+        _driver->screenshot(QStringLiteral("pager-word-bar"));
+
+        QVERIFY(_driver->tap(QStringLiteral("word_word1")));
+        StudyItemScreen *screen = pager();
+        QVERIFY(screen->isWebViewOpen());
+        QCOMPARE(screen->dictionaryUrl().toString(),
+                 _driver->siteBase().replace("/content/", "/dict/") +
+                     QStringLiteral("search.do?q=word1&dic=eng"));
+        QVERIFY(_driver->waitFor([&] { return screen->webCloseEnabled(); }, 30000));
+        QVERIFY(!ProcessIndicator::shared()->visible());
+        QTest::qWait(800);
+        _driver->screenshot(QStringLiteral("pager-dictionary"));
+        // Back closes the page first, the pager stays.
+        _driver->back();
+        QVERIFY(_driver->waitFor([&] { return !screen->isWebViewOpen(); }, 3000));
+        QVERIFY(!ProcessIndicator::shared()->visible());
+        QCOMPARE(_driver->currentScreen(), M::STUDY_ITEM_SCREEN);
+    }
+
+    void failingDictionaryPageCloses()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        AppSettings::setSetting(
+            "dictionaryBase", QStringLiteral("http://127.0.0.1:%1/dict/").arg(probe.serverPort()));
+        probe.close();
+        StudyItemScreen *screen = pager();
+        screen->showWeb(QStringLiteral("rel0"));
+        QVERIFY(screen->isWebViewOpen());
+        QVERIFY(_driver->waitFor([&] { return !screen->isWebViewOpen(); }, 30000));
+        QVERIFY(!ProcessIndicator::shared()->visible());
+        QVERIFY(!CacheSaveData::isWebViewOpen);
+    }
+
     void backLeavesForTheStudyList()
     {
         openSetOne();
@@ -260,5 +331,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPagerUi)
+int main(int argc, char *argv[])
+{
+    // As the app does, for the dictionary's web view.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QGuiApplication app(argc, argv);
+    TestPagerUi test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_pager_ui.moc"

@@ -454,6 +454,40 @@ private slots:
         QCOMPARE(navigate.first().first().toString(), MainScreen::STUDY_LIST_SCREEN);
     }
 
+    void mediaControlsDriveTheDockAndThePager()
+    {
+        openSet(0, 0, 0, 0, allItems(), 3);
+        FakeMediaSessionService *session = _fake.mediaSession;
+        auto pager = std::make_unique<StudyItemScreen>();
+        pager->initialize();
+        pager->transitionCompleted();
+        QVERIFY(!session->canPlay()); // not before the dock is in place
+        pager->dockShown();
+        QVERIFY(session->canPlay());
+        QCOMPARE(session->title, QStringLiteral("word3"));
+        QCOMPARE(session->album, QStringLiteral("번역3"));
+
+        emit session->nextRequested();
+        QCOMPARE(pager->pageNum(), 4);
+        QCOMPARE(pager->title(), QStringLiteral("  5/10"));
+        QCOMPARE(session->title, QStringLiteral("word4"));
+        emit session->previousRequested();
+        emit session->previousRequested();
+        QCOMPARE(pager->pageNum(), 2);
+
+        QSignalSpy word(pager->dock(), &PlayDock::wordSoundStarted);
+        emit session->playPauseRequested();
+        QTRY_COMPARE_WITH_TIMEOUT(word.size(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(session->playing(), 5000);
+        emit session->stopRequested();
+        QVERIFY(!session->playing());
+
+        pager->backKey();
+        QVERIFY(!session->canPlay());
+        emit session->nextRequested();
+        QCOMPARE(pager->pageNum(), 2);
+    }
+
     void dictionaryQueryIsEncoded()
     {
         QCOMPARE(StudyItemScreen::dictionarySearchUrl(QStringLiteral("a&b=c+d é"))

@@ -320,6 +320,26 @@ private slots:
         QVERIFY(!CacheSaveData::isWebViewOpen);
     }
 
+    void keyboardTurnsPagesAndPlays()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        StudyItemScreen *screen = pager();
+        QTest::keyClick(_driver->window(), Qt::Key_Right);
+        QVERIFY(_driver->waitFor([&] { return screen->pageNum() == 1 && contentShown(); }));
+        QCOMPARE(screen->title(), QStringLiteral("  2/10"));
+        QTest::keyClick(_driver->window(), Qt::Key_Left);
+        QVERIFY(_driver->waitFor([&] { return screen->pageNum() == 0; }));
+        QTest::keyClick(_driver->window(), Qt::Key_Space);
+        QVERIFY(_driver->waitFor([&] { return screen->dock()->mainPosition() > 0; }, 15000));
+        QVERIFY(screen->dock()->isPlay());
+        QTest::keyClick(_driver->window(), Qt::Key_Space);
+        QVERIFY(!screen->dock()->isPlay());
+        QTest::keyClick(_driver->window(), Qt::Key_Escape);
+        QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+    }
+
     void backLeavesForTheStudyList()
     {
         openSetOne();

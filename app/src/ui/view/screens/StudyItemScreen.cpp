@@ -6,6 +6,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"
 #include "appdata/StudyData.h"
+#include "platform/api/MediaSessionService.h"
 #include "platform/api/Platform.h"
 #include "platform/api/ToastService.h"
 #include "utils/ProcessIndicator.h"
@@ -112,8 +113,40 @@ void StudyItemScreen::dockShown()
         return;
     connect(_dock, &PlayDock::completePlay, this, &StudyItemScreen::onCompletePlay,
             Qt::UniqueConnection);
+    startMediaSession();
     if (CacheSaveData::isAutoPlay)
         _dock->playSound();
+}
+
+void StudyItemScreen::startMediaSession()
+{
+    MediaSessionService *session = Platform::mediaSession();
+    if (!session || _mediaSession)
+        return;
+    _mediaSession = session;
+    connect(session, &MediaSessionService::playPauseRequested, this, [this] {
+        if (_dock)
+            _dock->pressPlay();
+    });
+    connect(session, &MediaSessionService::nextRequested, this, [this] { turnPage(1); });
+    connect(session, &MediaSessionService::previousRequested, this, [this] { turnPage(-1); });
+    connect(session, &MediaSessionService::stopRequested, this, [this] {
+        if (_dock)
+            _dock->pauseSound();
+    });
+    connect(_dock, &PlayDock::isPlayChanged, this, [this] {
+        if (_mediaSession && _dock)
+            _mediaSession->setPlaying(_dock->isPlay());
+    });
+    session->setCanPlay(true);
+    updateTrack();
+}
+
+void StudyItemScreen::updateTrack()
+{
+    StudyItemContainer *card = currentCard();
+    if (_mediaSession && card)
+        _mediaSession->setTrack(card->title().trimmed(), card->trans().trimmed());
 }
 
 void StudyItemScreen::listenTo(StudyItemContainer *card)
@@ -210,6 +243,7 @@ void StudyItemScreen::setPage(int page)
     StudyData::setCurrentStudyItemSeq(StudyData::selectedItemsSEQ().value(page));
     _starFlipped = false;
     setTitle(false);
+    updateTrack();
     emit pageNumChanged();
     emit favorChanged();
 }
@@ -404,6 +438,11 @@ void StudyItemScreen::leave()
     _delayedPlay.stop();
     disconnect(_activation);
     listenTo(nullptr);
+    if (_mediaSession) {
+        _mediaSession->disconnect(this);
+        _mediaSession->setCanPlay(false);
+        _mediaSession = nullptr;
+    }
     if (_dock) {
         _dock->terminate();
         _dock->deleteLater();

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include "platform/api/MediaSessionService.h"
 class PlayDock;
 class StudyItemContainer;
 class StudyItemPageModel;
@@ -110,9 +111,12 @@ private:
     void setPage(int page);
     bool maskComplete() const;
     void leave();
+    void startMediaSession();
+    void updateTrack();
 
     StudyItemPageModel *_pages;
     QPointer<PlayDock> _dock;
+    QPointer<MediaSessionService> _mediaSession;
     QList<StudyItemContainer *> _cards;
     QList<bool> _arrFavor;
     int _pageNum = 0;

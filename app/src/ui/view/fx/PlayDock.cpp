@@ -154,6 +154,12 @@ void PlayDock::playWordSound(const QUrl &url)
                         onLoadFailure();
                     }
                 });
+        connect(_wordPlayer, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+            if (position > 0 && !_wordAudible) {
+                _wordAudible = true;
+                emit wordSoundAudible();
+            }
+        });
         connect(_wordPlayer, &QMediaPlayer::errorOccurred, this,
                 [this](QMediaPlayer::Error error, const QString &text) {
                     if (error != QMediaPlayer::NoError) {
@@ -163,6 +169,7 @@ void PlayDock::playWordSound(const QUrl &url)
                 });
     }
     _wordPlayer->stop();
+    _wordAudible = false;
     _wordPlayer->setSource(url);
     _wordPlayer->play();
     emit wordSoundStarted(url);

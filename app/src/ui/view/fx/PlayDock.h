@@ -114,6 +114,8 @@ signals:
     // A main sound started loading, and when it loaded (tests and benches).
     void mainSoundRequested(const QUrl &url);
     void wordSoundStarted(const QUrl &url);
+    // The word sound's first decoded audio has played (its position moved).
+    void wordSoundAudible();
 
 private:
     void playMainSound();
@@ -144,6 +146,7 @@ private:
     bool _shown = false;
     bool _dragging = false;
     bool _pendingSeek = false;
+    bool _wordAudible = false;
     int _sliderValue = SLIDER_MIN;
     QMetaObject::Connection _deactivation;
 };

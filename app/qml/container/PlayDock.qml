@@ -113,8 +113,10 @@ Item {
             onToggled: dockView.dock.switchMode(toggle.checked)
         }
 
+        // On the side the thumb has left free.
         Text {
             anchors.centerIn: toggle
+            anchors.horizontalCenterOffset: toggle.checked ? -16 : 16
             text: toggle.checked ? (dockView.dock ? dockView.dock.sentenceLabel : "") : (dockView.dock ? dockView.dock.nagLabel : "")
             font.family: Theme.mainFontFamily
             font.pixelSize: 16

@@ -336,6 +336,34 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, PLAY_TIMEOUT);
     }
 
+    void soundThatCannotLoadGoesBackToIdle_data()
+    {
+        QTest::addColumn<bool>("wordBroken");
+        QTest::addRow("word sound") << true;
+        QTest::addRow("main sound") << false;
+    }
+    void soundThatCannotLoadGoesBackToIdle()
+    {
+        QFETCH(bool, wordBroken);
+        const QByteArray junk(4000, '\x11');
+        QVERIFY(_storage->write(ContentPaths::wordSoundPath(11),
+                                wordBroken ? junk : SoundCourse::tone(300, 880)));
+        QVERIFY(_storage->write(ContentPaths::nagSoundPath(11), junk));
+        auto dock = makeDock(11);
+        QSignalSpy main(dock.get(), &PlayDock::mainSoundRequested);
+        QSignalSpy ended(dock.get(), &PlayDock::completePlay);
+        dock->pressPlay();
+        if (!wordBroken)
+            QTRY_COMPARE_WITH_TIMEOUT(main.size(), 1, PLAY_TIMEOUT);
+        QTRY_VERIFY_WITH_TIMEOUT(!dock->hasMainSound() && !dock->isPlay() && !dock->spinning(),
+                                 PLAY_TIMEOUT);
+        QTest::qWait(300);
+        QVERIFY(!dock->hasMainSound());
+        QCOMPARE(dock->sliderValue(), PlayDock::SLIDER_MIN);
+        QCOMPARE(ended.size(), 0);
+        QCOMPARE(PopUpManager::instance()->count(), 0); // no message
+    }
+
     void terminateWhileDownloadingPlaysNothing()
     {
         // A signer whose file answers slowly.

@@ -228,6 +228,7 @@ private slots:
                    QStringLiteral("This is word 3.\n이것은 단어 3입니다.");
         }));
         QCOMPARE(StudyData::currentContentMode(), StudyData::SENTENCE_MODE);
+        QTest::qWait(400);
         _driver->screenshot(QStringLiteral("pager-card-sentence"));
     }
 

@@ -1,69 +1,94 @@
 #include "FirstFrameReporter.h"
 
 #include "Root.h"
+#include "VembrikEnglish.h"
+#include "view/fx/IntroMovie.h"
 #include "view/screens/MainScreen.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QEvent>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <cstdio>
-
-#ifdef Q_OS_LINUX
 #include <ctime>
-#include <unistd.h>
-#endif
 
 namespace {
 
-bool envSet(const char *name)
+// Paint events of the first splash; the report follows the paint.
+class PaintWatcher : public QObject
 {
-    return !qEnvironmentVariableIsEmpty(name);
-}
+public:
+    PaintWatcher(QObject *parent, std::function<void()> painted)
+        : QObject(parent), _painted(std::move(painted))
+    {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && _painted)
+            QTimer::singleShot(0, this, std::exchange(_painted, nullptr));
+        return false;
+    }
+
+private:
+    std::function<void()> _painted;
+};
 
 } // namespace
 
-void FirstFrameReporter::installIfAsked(QQuickWindow *window, Root *root)
+void FirstFrameReporter::attach(VembrikEnglish &entry)
 {
-    if (!window || !root || !envSet("VEMBRIK_REPORT_FIRST_FRAME"))
+    if (msSinceLaunch() < 0)
         return;
-    new FirstFrameReporter(window, root);
+    new FirstFrameReporter(entry);
 }
 
-double FirstFrameReporter::msSinceProcessStart()
+double FirstFrameReporter::msSinceLaunch()
 {
-#ifdef Q_OS_LINUX
-    // Field 22 of /proc/self/stat: the start in clock ticks since boot. The
-    // name before it may hold spaces and parentheses, so count from the last ')'.
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    if (close < 0)
-        return -1;
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    // Fields after the name start at field 3.
-    if (fields.size() < 20)
-        return -1;
     bool ok = false;
-    const double startTicks = fields.at(19).toDouble(&ok);
-    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    timespec now{};
-    if (!ok || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+    const qint64 launch = qEnvironmentVariable("VEMBRIK_LAUNCH_NS").toLongLong(&ok);
+    if (!ok)
         return -1;
-    const double nowMs = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-    return nowMs - startTicks * 1000.0 / double(ticksPerSecond);
-#else
-    return -1;
-#endif
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double nowNs = double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+    return (nowNs - double(launch)) / 1e6;
 }
 
-FirstFrameReporter::FirstFrameReporter(QQuickWindow *window, Root *root)
-    : QObject(window), _quit(envSet("VEMBRIK_QUIT_AFTER_FIRST_FRAME"))
+FirstFrameReporter::FirstFrameReporter(VembrikEnglish &entry) : QObject(&entry), _entry(entry)
 {
+    connect(&entry, &VembrikEnglish::firstSplashCreated, this,
+            [this](QWindow *window) { watchSplash(window); });
+    connect(&entry, &VembrikEnglish::windowCreated, this,
+            [this](QQuickWindow *window, Root *root) { watchWindow(window, root); });
+    connect(&entry, &VembrikEnglish::rootStarted, this,
+            [this] { print("wait-end", msSinceLaunch()); });
+}
+
+void FirstFrameReporter::watchSplash(QWindow *window)
+{
+    window->installEventFilter(new PaintWatcher(this, [this] {
+        if (!_splashReported) {
+            _splashReported = true;
+            print("splash-frame", msSinceLaunch());
+        }
+    }));
+}
+
+void FirstFrameReporter::watchWindow(QQuickWindow *window, Root *root)
+{
+    _window = window;
+    _root = root;
     if (root->navigator())
         watchNavigator(root);
     connect(root, &Root::navigatorChanged, this, [this, root] { watchNavigator(root); });
+    if (!qEnvironmentVariableIsEmpty("VEMBRIK_SKIP_MOVIE")) {
+        connect(root, &Root::startFinished, this, [this] {
+            if (IntroMovie *movie = _entry.introMovie())
+                movie->end();
+        });
+    }
 
     // A frame shows the study room only when its scene was synchronised after
     // the screen was pushed; the render thread may be swapping an older one.
@@ -77,11 +102,14 @@ FirstFrameReporter::FirstFrameReporter(QQuickWindow *window, Root *root)
     connect(
         window, &QQuickWindow::frameSwapped, this,
         [this] {
-            if (!_synced || _reported.exchange(true))
+            if (!_synced)
                 return;
-            const double ms = msSinceProcessStart();
-            QMetaObject::invokeMethod(
-                this, [this, ms] { report(ms); }, Qt::QueuedConnection);
+            if (!_roomFrame.exchange(true)) {
+                const double ms = msSinceLaunch();
+                QMetaObject::invokeMethod(
+                    this, [this, ms] { print("room-frame", ms); }, Qt::QueuedConnection);
+            }
+            QMetaObject::invokeMethod(this, &FirstFrameReporter::checkShown, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
 }
@@ -97,10 +125,23 @@ void FirstFrameReporter::watchNavigator(Root *root)
     });
 }
 
-void FirstFrameReporter::report(double ms)
+// After a frame: is the room opaque and does it take touches?
+void FirstFrameReporter::checkShown()
 {
-    std::fprintf(stderr, "first-frame %.1f\n", ms);
-    std::fflush(stderr);
-    if (_quit)
+    if (_done || !_window || !_root)
+        return;
+    // Items declared in the window are the window's children, not its content item's.
+    auto *room = _window->findChild<QQuickItem *>(MainScreen::STUDY_ROOM_SCREEN);
+    if (!room || room->opacity() < 1 || !_root->touchable() || _root->splashVisible())
+        return;
+    _done = true;
+    print("room-shown", msSinceLaunch());
+    if (!qEnvironmentVariableIsEmpty("VEMBRIK_QUIT_AFTER_FIRST_FRAME"))
         QCoreApplication::quit();
+}
+
+void FirstFrameReporter::print(const char *what, double ms)
+{
+    std::fprintf(stderr, "%s %.1f\n", what, ms);
+    std::fflush(stderr);
 }

@@ -4,31 +4,43 @@
 #include <atomic>
 
 class QQuickWindow;
+class QWindow;
 class Root;
+class VembrikEnglish;
 
-// Start-up timing for benchmarks, off unless asked for: with
-// VEMBRIK_REPORT_FIRST_FRAME set, prints "first-frame <ms since process start>"
-// to stderr once a frame showing the study room has been swapped, and then
-// quits when VEMBRIK_QUIT_AFTER_FIRST_FRAME is set too.
+// Start-up timing for the benchmark, attached to the entry object before it
+// runs. Prints to stderr, in ms since the launcher's monotonic stamp
+// (VEMBRIK_LAUNCH_NS, CLOCK_MONOTONIC before exec):
+//   splash-frame  the first splash painted
+//   wait-end      the fixed splash wait over (Root starts)
+//   room-frame    the first swapped frame showing the study room
+//   room-shown    the study room fully shown (its fade done) and touchable
+// then quits. With VEMBRIK_SKIP_MOVIE set, a first run's movie ends at once.
 class FirstFrameReporter : public QObject
 {
     Q_OBJECT
 
 public:
-    // Does nothing unless the environment asks for the report.
-    static void installIfAsked(QQuickWindow *window, Root *root);
+    static void attach(VembrikEnglish &entry);
 
-    // Milliseconds since the process began (before the loader ran), or -1.
-    static double msSinceProcessStart();
+    // ms since the launcher's stamp, or -1 without one.
+    static double msSinceLaunch();
 
 private:
-    FirstFrameReporter(QQuickWindow *window, Root *root);
+    explicit FirstFrameReporter(VembrikEnglish &entry);
+    void watchSplash(QWindow *window);
+    void watchWindow(QQuickWindow *window, Root *root);
     void watchNavigator(Root *root);
-    void report(double ms);
+    void checkShown();
+    void print(const char *what, double ms);
 
+    VembrikEnglish &_entry;
+    QQuickWindow *_window = nullptr;
+    Root *_root = nullptr;
     // Set on the UI thread, read on the render thread.
     std::atomic<bool> _studyRoomShown{false};
     std::atomic<bool> _synced{false};
-    std::atomic<bool> _reported{false};
-    bool _quit = false;
+    std::atomic<bool> _roomFrame{false};
+    bool _splashReported = false;
+    bool _done = false;
 };

@@ -9,8 +9,12 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// Numbers of a row (index, lesson) are small; anything past this is a mistake.
+constexpr double MAX_NUMBER = 1e6;
 
 const QStringList KNOWN_FIELDS = {QStringLiteral("index"),   QStringLiteral("lesson"),
                                   QStringLiteral("word"),    QStringLiteral("ko"),
@@ -76,11 +80,17 @@ struct LineCheck
             return -1;
         }
         const double d = v.toDouble(-1.5);
-        if (!v.isDouble() || d != double(qint64(d))) {
+        // Checked before any conversion: a double out of int's range converts
+        // to nothing defined.
+        if (!v.isDouble() || !std::isfinite(d) || d != std::trunc(d)) {
             fail(QStringLiteral("field \"%1\" must be a whole number").arg(name));
             return -1;
         }
-        return int(std::clamp(d, -1e6, 1e6));
+        if (d < -MAX_NUMBER || d > MAX_NUMBER) {
+            fail(QStringLiteral("field \"%1\" is out of range").arg(name));
+            return -1;
+        }
+        return int(d);
     }
 };
 

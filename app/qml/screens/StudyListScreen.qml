@@ -1,10 +1,157 @@
 import QtQuick
 import Vembrik
 
-PlaceholderScreen {
-    title: "Study List"
-    firstLabel: "학습 시작"
-    firstSignal: "showStudyItemScreen"
-    secondLabel: "설정"
-    secondSignal: "showSettingsScreen"
+// A set's words or My List: the rows as they load, and the bar that tells the
+// review state and leads into the item pager.
+ScreenView {
+    id: screen
+
+    backend: list
+
+    StudyListScreenBackend {
+        id: list
+    }
+
+    // A picture in the bottom bar with a touch area of at least 85 units.
+    component BarButton: Item {
+        id: button
+
+        property string picture
+        property string pressedPicture
+        property string name
+        signal tapped
+
+        width: Math.max(face.width, 85)
+        height: 90
+        Accessible.role: Accessible.Button
+        Accessible.name: button.name
+        Accessible.onPressAction: button.tapped()
+
+        Image {
+            id: face
+            anchors.centerIn: parent
+            source: tap.pressed && button.pressedPicture !== "" ? Theme.asset(button.pressedPicture) : Theme.asset(button.picture)
+            scale: tap.pressed ? 0.97 : 1
+        }
+
+        MouseArea {
+            id: tap
+            anchors.fill: parent
+            onClicked: button.tapped()
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.stageColor
+    }
+
+    ListView {
+        id: rows
+        objectName: "studyRows"
+        anchors.top: header.bottom
+        anchors.bottom: bar.top
+        width: 640
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: list.rows
+
+        delegate: StudyListRenderer {
+            onTapped: function (position) {
+                list.pressRow(position);
+            }
+        }
+    }
+
+    ScreenHeader {
+        id: header
+        z: 2
+        title: list.title
+
+        leftItems: StyledButton {
+            objectName: "btnBack"
+            width: Math.max(implicitWidth, 88)
+            height: 85
+            styleName: "icon-button"
+            text: list.backLabel
+            Accessible.role: Accessible.Button
+            Accessible.name: list.backName
+            onClicked: list.backKey()
+        }
+
+        rightItems: HeaderButton {
+            objectName: "btnSetting"
+            source: Theme.asset("btnSetting")
+            Accessible.role: Accessible.Button
+            Accessible.name: "설정"
+            onTapped: list.pressSettings()
+        }
+    }
+
+    Image {
+        id: bar
+        objectName: "studyBar"
+        anchors.bottom: parent.bottom
+        width: 640
+        source: Theme.asset("BgPlayDock_0")
+
+        Text {
+            objectName: "reviewText"
+            x: 14
+            width: 140
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: 5
+            visible: list.reviewText !== ""
+            text: list.reviewText
+            wrapMode: Text.WordWrap
+            font.family: Theme.boldFontFamily
+            font.pixelSize: 20
+            font.bold: true
+            color: Theme.darkTextColor
+        }
+
+        BarButton {
+            objectName: "btnCancelReview"
+            x: 152
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: 5
+            visible: list.cancelVisible
+            picture: "StBtnClose_n"
+            name: "복습 예약 취소"
+            onTapped: list.pressCancel()
+        }
+
+        BarButton {
+            objectName: "btnReserve"
+            x: 20
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: 5
+            visible: list.reserveVisible
+            picture: "StBtnPlayRes_n"
+            pressedPicture: "StBtnPlayRes_s"
+            name: "복습 예약"
+            onTapped: list.pressReserve()
+        }
+
+        BarButton {
+            objectName: "btnPlayAll"
+            x: 240
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: 5
+            visible: list.playAllVisible
+            picture: list.playAllPicture
+            name: "전체 재생"
+            onTapped: list.pressPlayAll()
+        }
+
+        BarButton {
+            objectName: "btnPlaySelected"
+            x: 455
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: 5
+            picture: "StBtnPlaySel_n"
+            name: "선택 재생"
+            onTapped: list.pressPlaySelected()
+        }
+    }
 }

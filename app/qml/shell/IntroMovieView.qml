@@ -31,11 +31,13 @@ Item {
                 view.movie.loaded();
             else if (player.mediaStatus === MediaPlayer.EndOfMedia)
                 view.movie.reachedEnd();
+            else if (player.mediaStatus === MediaPlayer.InvalidMedia)
+                view.movie.failed();
         }
-        // A movie that cannot play must not hold the app.
+        // A movie that cannot play must not hold the app, nor count as seen.
         onErrorOccurred: {
             if (view.movie)
-                view.movie.reachedEnd();
+                view.movie.failed();
         }
     }
 

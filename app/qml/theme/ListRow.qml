@@ -12,6 +12,8 @@ T.AbstractButton {
     property buttonSkin skin: Theme.listRowStyle(row.styleName)
     property bool selected: false
     property alias accessory: accessorySlot.data
+    // A picture left of the label; none when empty.
+    property string iconSource
 
     implicitWidth: row.skin.fixedWidth > 0 ? row.skin.fixedWidth : 640
     implicitHeight: row.skin.fixedHeight > 0 ? row.skin.fixedHeight : Math.max(row.skin.minHeight, label.implicitHeight + row.topPadding + row.bottomPadding)
@@ -32,9 +34,18 @@ T.AbstractButton {
     Item {
         id: content
 
+        Image {
+            id: leadingIcon
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            source: row.iconSource
+            visible: row.iconSource !== ""
+        }
+
         StyledLabel {
             id: label
-            anchors.left: parent.left
+            anchors.left: leadingIcon.visible ? leadingIcon.right : parent.left
+            anchors.leftMargin: leadingIcon.visible ? row.spacing : 0
             anchors.verticalCenter: parent.verticalCenter
             look: row.skin.label
             text: row.text

@@ -8,6 +8,7 @@
 #include "manager/AttendanceManager.h"
 #include "manager/RemoteSettingsCheck.h"
 #include "manager/SoundManager.h"
+#include "net/FileManager.h"
 #include "net/NetManager.h"
 #include "platform/api/Platform.h"
 #include "theme/AtlasTheme.h"
@@ -19,6 +20,7 @@
 #include "view/container/ConfirmDialog.h"
 #include "view/screens/MainScreen.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QUrl>
@@ -141,8 +143,16 @@ void Root::start(AssetManager *assets, std::function<void()> continuation)
     loaderInd()->setVisible(true);
 
     // 10: the services, in this order.
+    FileManager::removeLeftovers();
     _ownDB = std::make_unique<AppDB>();
     _appDB = _ownDB.get();
+    if (_appDB->openState() == AppDB::OpenState::Recovered)
+        Platform::toast()->show(DB_RESET_TOAST);
+    // Whenever the app is not in front the one file holds everything.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [] {
+        if (AppDB *db = Root::appDB())
+            db->checkpoint();
+    });
     _ownNet = new NetManager(this);
     _netManager = _ownNet;
     SoundManager::init();
@@ -171,13 +181,17 @@ void Root::start(AssetManager *assets, std::function<void()> continuation)
 void Root::writeFirstRunDefaults()
 {
     if (!LocalSaveData::downloadedWordIdx()) {
-        LocalSaveData::setOpenedMonth(0);
-        LocalSaveData::setDownloadedNagIdx({});
-        LocalSaveData::setDownloadedNagTxtIdx({});
-        LocalSaveData::setDownloadedSenIdx({});
-        LocalSaveData::setDownloadedWordIdx({});
-        LocalSaveData::setEnableAlarm(true);
-        LocalSaveData::setEnableBackgroundPlay(true);
+        // One store write: downloadedWordIdx marks the defaults as written, so
+        // it may never reach the disk without them.
+        LocalSaveData::transaction([] {
+            LocalSaveData::setOpenedMonth(0);
+            LocalSaveData::setDownloadedNagIdx({});
+            LocalSaveData::setDownloadedNagTxtIdx({});
+            LocalSaveData::setDownloadedSenIdx({});
+            LocalSaveData::setDownloadedWordIdx({});
+            LocalSaveData::setEnableAlarm(true);
+            LocalSaveData::setEnableBackgroundPlay(true);
+        });
     } else if (StudyData::currentMonth() < 0) {
         StudyData::selectMonth(LocalSaveData::latestStudyMonth());
     }
@@ -187,6 +201,10 @@ void Root::onThemeComplete()
 {
     if (!_customTheme)
         _customTheme = new CustomTheme(this);
+    if (_appDB && _appDB->openState() == AppDB::OpenState::Failed) {
+        showDatabaseError();
+        return;
+    }
     _netManager->loadURL(
         NetManager::SITE_FTP() + RemoteSettingsCheck::PATH, this,
         [this](const QString &text) { onSettingsLoaded(text); },
@@ -234,6 +252,19 @@ void Root::forceUpdate()
                 : QStringLiteral("market://details?id=") + AppSettings::APP_ID_ANDROID();
         Platform::urlOpener()->openUrl(QUrl(url));
     });
+    emit startFinished();
+}
+
+void Root::showDatabaseError()
+{
+    if (_errorShown)
+        return;
+    _errorShown = true;
+    loaderInd()->setVisible(false);
+    auto *dialog =
+        new ConfirmDialog(NETWORK_TITLE, DB_FAILED_MESSAGE, 330, ConfirmDialog::OK_WIDE, false);
+    dialog->setYesCallback([] { Platform::appExit()->exit(1); });
+    dialog->show();
     emit startFinished();
 }
 

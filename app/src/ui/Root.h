@@ -40,6 +40,11 @@ public:
     static inline const QString UPDATE_BUTTON = QStringLiteral("확  인");
     static inline const QString NETWORK_TITLE = QStringLiteral("정보");
     static inline const QString NETWORK_MESSAGE = QStringLiteral("인터넷연결을 확인해주세요.");
+    // The study record could not be read and was started afresh.
+    static inline const QString DB_RESET_TOAST =
+        QStringLiteral("학습 기록을 읽을 수 없어 새로 시작합니다.");
+    static inline const QString DB_FAILED_MESSAGE =
+        QStringLiteral("학습 기록을 저장할 수 없습니다.\n앱을 종료합니다.");
 
     // No default argument: QML must reach the one Root through create().
     explicit Root(QObject *parent);
@@ -74,6 +79,8 @@ public:
     void setTouchable(bool touchable);
     MainScreen *navigator() const { return _navigator; }
     bool waitingForUpdate() const { return _waitingForUpdate; }
+    // The one-button dialog whose button quits: the study database is unusable.
+    void showDatabaseError();
     AtlasTheme *theme() const { return _theme.get(); }
     static int designWidth();
     static int designHeight();
@@ -103,6 +110,7 @@ private:
     bool _splashVisible = false;
     bool _touchable = false;
     bool _waitingForUpdate = false;
+    bool _errorShown = false;
 
     static inline Root *_instance = nullptr;
     static inline AssetManager *_assets = nullptr;

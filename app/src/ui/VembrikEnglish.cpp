@@ -3,11 +3,13 @@
 
 #include "DesignSpace.h"
 #include "Root.h"
+#include "appdata/AppDB.h"
 #include "appdata/AppEvents.h"
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
+#include "manager/AttendanceManager.h"
 #include "platform/api/Platform.h"
 #include "theme/AssetManager.h"
 #include "theme/BaseTheme.h"
@@ -16,7 +18,9 @@
 #include "view/fx/FirstSplash.h"
 #include "view/fx/IntroMovie.h"
 #include "view/fx/ToastQueue.h"
+#include "view/renderer/SetItem.h"
 #include "view/screens/MainScreen.h"
+#include "view/screens/StudyRoomScreen.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,6 +61,7 @@ bool VembrikEnglish::run()
         return false;
     setUpNotifications();
     LocalSaveData::init();
+    warmUpFirstFrame();
     scheduleRootStart();
     return true;
 }
@@ -68,6 +73,7 @@ void VembrikEnglish::showFirstSplash()
     _firstSplash = std::make_unique<FirstSplash>(AppSettings::ratio);
     _firstSplash->resize(_options.windowSize);
     _firstSplash->show();
+    emit firstSplashCreated(_firstSplash.get());
 }
 
 // Queued only: nothing is read until the theme loads the queue.
@@ -102,6 +108,35 @@ bool VembrikEnglish::startDisplayLayer()
     return true;
 }
 
+// The learner waits on the splash anyway: decode what the study room's first
+// frame shows meanwhile, a picture a turn so the splash keeps moving.
+void VembrikEnglish::warmUpFirstFrame()
+{
+    QStringList files;
+    const QStringList images = {QStringLiteral("studyBg"),
+                                QStringLiteral("studyBar"),
+                                QStringLiteral("btnLessonList"),
+                                QStringLiteral("btnSetting"),
+                                QStringLiteral("btnMyList_n"),
+                                QStringLiteral("btnLeft_n"),
+                                QStringLiteral("btnRight_n"),
+                                QStringLiteral("puAttendanceBg"),
+                                QStringLiteral("puAttendance1"),
+                                QStringLiteral("puAttendance2"),
+                                QStringLiteral("PuBtnYes"),
+                                StudyRoomScreen::TEST_READY_PICTURE,
+                                StudyRoomScreen::TEST_LOCKED_PICTURE,
+                                StudyRoomScreen::TEST_SCORED_PICTURE};
+    for (const QString &name : images + SetItem::pictureNames())
+        files.append(QStringLiteral("image/%1.png").arg(name));
+    files.append(Root::ATLAS_PATH + QStringLiteral("/atlas.png"));
+    const int grade = AttendanceManager::storedGrade();
+    for (const QString &name :
+         QStringList{StudyRoomScreen::catBackdropOf(grade)} + StudyRoomScreen::catFramesOf(grade))
+        files.append(QStringLiteral("atlascat/%1.png").arg(name));
+    _assets->warmUp(files, this);
+}
+
 // Root starts after the fixed splash wait.
 void VembrikEnglish::scheduleRootStart()
 {
@@ -133,13 +168,14 @@ void VembrikEnglish::onNotification(const LocalNotification &notification)
 {
     if (!Platform::appState()->isForeground())
         return;
+    // Cancelled whatever its payload says, so an unreadable one does not linger.
+    if (NotificationsHelper *helper = Root::notiHelper())
+        helper->cancel(notification.id);
     const QJsonDocument doc = QJsonDocument::fromJson(notification.payload.toUtf8());
     if (!doc.isObject()) {
         qCWarning(lcStart) << "notification" << notification.id << "has an unreadable payload";
         return;
     }
-    if (NotificationsHelper *helper = Root::notiHelper())
-        helper->cancel(notification.id);
     // While the study room is on show, bring it to the reminded set's lesson.
     // No set is open then, so no progress is written under another month.
     const int lesson = doc.object().value(QStringLiteral("currentMonth")).toInt(-1);
@@ -186,4 +222,7 @@ void VembrikEnglish::onBackground()
     CacheSaveData::isAppDeactivate = true;
     AppEvents::instance()->announceDeactivated();
     _introMovie->end();
+    // The system may end the app in the background: leave one complete file.
+    if (AppDB *db = Root::appDB())
+        db->checkpoint();
 }

@@ -18,6 +18,7 @@ struct LocalNotification;
 // notifications and opens the store; then hands over to Root after 1.5 s.
 // It also handles the app leaving and re-entering the foreground.
 class QQuickWindow;
+class QWindow;
 class Root;
 
 class VembrikEnglish : public QObject
@@ -51,6 +52,8 @@ public:
 signals:
     // The main window exists (hooks such as start-up timing attach here).
     void windowCreated(QQuickWindow *window, Root *root);
+    // The first splash's plain window is up (hooks such as start-up timing).
+    void firstSplashCreated(QWindow *window);
     void rootStarted();
 
 private:
@@ -58,6 +61,7 @@ private:
     void showFirstSplash();
     void queueAssets();
     bool startDisplayLayer();
+    void warmUpFirstFrame();
     void scheduleRootStart();
     void setUpNotifications();
     void onNotification(const LocalNotification &notification);

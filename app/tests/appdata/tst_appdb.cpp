@@ -1,5 +1,8 @@
 #include "appdata/AppDB.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -254,6 +257,107 @@ private slots:
         inFile.selectAllData(AppDB::PROGRESS_TABLE, c.fn());
         QCOMPARE(c.calls, 0);
         QVERIFY(!inFile.isOpen());
+    }
+
+    void unreadableDatabaseIsSetAsideAndStartedAfresh_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addRow("garbage bytes") << "garbage";
+        QTest::addRow("garbage with its log") << "garbage+wal";
+        QTest::addRow("a folder in its place") << "folder";
+        QTest::addRow("truncated") << "truncated";
+    }
+    void unreadableDatabaseIsSetAsideAndStartedAfresh()
+    {
+        QFETCH(QString, damage);
+        // A database with a record in it, then damaged as a phone might meet it.
+        for (int day = 1; day < 16; ++day)
+            _db->insertProgressData(0, day);
+        for (int idx = 0; idx < 300; ++idx)
+            _db->insertFavorData(idx);
+        QVERIFY(_db->checkpoint());
+        _db.reset();
+        QFile file(dbPath());
+        if (damage.startsWith("garbage")) {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(8192, '\x5a'));
+            file.close();
+            if (damage.endsWith("wal")) {
+                QFile wal(dbPath() + "-wal");
+                QVERIFY(wal.open(QIODevice::WriteOnly));
+                wal.write("not a log");
+            }
+        } else if (damage == "folder") {
+            QVERIFY(file.remove());
+            QVERIFY(QDir().mkpath(dbPath() + "/inner"));
+        } else {
+            QVERIFY(file.resize(4096));
+        }
+
+        _db = std::make_unique<AppDB>(dbPath());
+        QCOMPARE(int(_db->openState()), int(AppDB::OpenState::Recovered));
+        QVERIFY(_db->isOpen());
+        const QString aside = _db->setAsidePath();
+        QVERIFY(aside.startsWith(dbPath() + ".unreadable-"));
+        QVERIFY(QFileInfo::exists(aside));
+        if (damage == "garbage+wal") {
+            // The log went aside with its file, untouched.
+            QFile wal(aside + "-wal");
+            QVERIFY(wal.open(QIODevice::ReadOnly));
+            QCOMPARE(wal.readAll(), QByteArray("not a log"));
+        }
+        // A fresh database with its first rows, and it works.
+        QVERIFY(QFileInfo(dbPath()).isFile());
+        Capture months, progress;
+        _db->selectAllData(AppDB::MONTH_TABLE, months.fn());
+        _db->selectAllData(AppDB::PROGRESS_TABLE, progress.fn());
+        QCOMPARE(months.calls, 1);
+        QCOMPARE(months.rows->size(), 1);
+        QCOMPARE(progress.rows->size(), 1);
+        _db->insertFavorData(7);
+        Capture favor;
+        _db->selectAllData(AppDB::FAVOR_WORD_TABLE, favor.fn());
+        QCOMPARE(favor.rows->size(), 1);
+    }
+
+    void readableDatabaseIsKept()
+    {
+        _db->insertFavorData(3);
+        _db.reset();
+        _db = std::make_unique<AppDB>(dbPath());
+        QCOMPARE(int(_db->openState()), int(AppDB::OpenState::Opened));
+        QVERIFY(_db->setAsidePath().isEmpty());
+        Capture favor;
+        _db->selectAllData(AppDB::FAVOR_WORD_TABLE, favor.fn());
+        QCOMPARE(favor.rows->size(), 1);
+        QCOMPARE(QDir(_dir->path()).entryList({"*.unreadable-*"}, QDir::AllEntries).size(), 0);
+    }
+
+    void databaseThatCannotBeMadeFails()
+    {
+        // Its folder would have to be a regular file: nothing can be made there.
+        QFile blocker(_dir->filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        AppDB db(_dir->filePath("blocker/") + AppDB::DB_NAME);
+        QCOMPARE(int(db.openState()), int(AppDB::OpenState::Failed));
+        QVERIFY(!db.isOpen());
+        Capture months;
+        db.selectAllData(AppDB::MONTH_TABLE, months.fn());
+        QCOMPARE(months.calls, 0);
+    }
+
+    void checkpointLeavesEverythingInTheOneFile()
+    {
+        for (int idx = 0; idx < 50; ++idx)
+            _db->insertFavorData(idx);
+        QVERIFY(QFileInfo(dbPath() + "-wal").size() > 0);
+        QVERIFY(_db->checkpoint());
+        QCOMPARE(QFileInfo(dbPath() + "-wal").size(), 0);
+        // The file alone, without its log, holds every row.
+        const QString copy = _dir->filePath("copy.sql");
+        QVERIFY(QFile::copy(dbPath(), copy));
+        QCOMPARE(sqlite3(copy, "SELECT COUNT(*) FROM favor_word_table"), QStringLiteral("50"));
     }
 };
 

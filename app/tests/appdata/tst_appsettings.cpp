@@ -156,6 +156,37 @@ private slots:
         QCOMPARE(AppSettings::SHIFT_ODD(), 5);
     }
 
+    void shiftAmountsMustBeSmallPositiveWholeNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::addRow("one") << QByteArray("1") << true;
+        QTest::addRow("largest") << QByteArray::number(AppSettings::MAX_SHIFT) << true;
+        QTest::addRow("zero") << QByteArray("0") << false;
+        QTest::addRow("negative") << QByteArray("-3") << false;
+        QTest::addRow("too large") << QByteArray::number(AppSettings::MAX_SHIFT + 1) << false;
+        QTest::addRow("fraction") << QByteArray("2.5") << false;
+        QTest::addRow("text") << QByteArray("\"3\"") << false;
+    }
+    void shiftAmountsMustBeSmallPositiveWholeNumbers()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, accepted);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.json");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"shiftEven\":" + value + ",\"shiftOdd\":" + value + "}");
+        f.close();
+        QString errors;
+        QCOMPARE(AppSettings::loadSettingsFile(path, &errors), accepted);
+        QCOMPARE(AppSettings::SHIFT_EVEN(), accepted ? value.toInt() : 3);
+        QCOMPARE(AppSettings::SHIFT_ODD(), accepted ? value.toInt() : 5);
+        if (!accepted)
+            QVERIFY(errors.contains("shiftEven") && errors.contains("shiftOdd"));
+        AppSettings::resetSettings();
+    }
+
     void settingsFileNeverEchoesTheKey()
     {
         QTemporaryDir dir;

@@ -6,6 +6,8 @@
 #include "manager/PromotionCheck.h"
 #include "manager/PromotionEntry.h"
 #include "net/NetManager.h"
+#include "view/container/ConfirmDialog.h"
+#include "view/container/PopUpManager.h"
 #include "view/screens/IntroScreen.h"
 #include "view/screens/MainScreen.h"
 
@@ -19,9 +21,10 @@
 
 namespace {
 
+// The picture address is a closed loopback port: nothing leaves the machine.
 const char *AD_FILE = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                       "<ads><app><id>7</id><load>%1</load>"
-                      "<imgurl>https://cdn.example.net/ad/promo.png</imgurl>"
+                      "<imgurl>http://127.0.0.1:9/ad/promo.png</imgurl>"
                       "<market_url_ios>https://apps.apple.com/app/id1</market_url_ios>"
                       "<market_url_and>market://details?id=x.y</market_url_and></app>"
                       "<app><id>8</id><load>true</load></app></ads>";
@@ -105,6 +108,36 @@ private slots:
         QCOMPARE(due.count(), 0);
     }
 
+    void unusableDatabaseEndsInTheQuitDialog_data()
+    {
+        QTest::addColumn<bool>("migrated");
+        QTest::addRow("migration fails") << false;
+        QTest::addRow("month table read fails") << true;
+    }
+    void unusableDatabaseEndsInTheQuitDialog()
+    {
+        QFETCH(bool, migrated);
+        LocalSaveData::setDidMigrate(migrated);
+        // A database that could not be made: every statement fails.
+        QFile blocker(_dir->filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        AppDB broken(_dir->filePath("blocker/db.sql"));
+        QCOMPARE(int(broken.openState()), int(AppDB::OpenState::Failed));
+        Root::setAppDB(&broken);
+        Root root(nullptr);
+        QSignalSpy finished(&root, &Root::startFinished);
+        // No study room, no waiting: the dialog whose button quits.
+        QCOMPARE(runIntro(), QStringList());
+        auto *dialog = qobject_cast<ConfirmDialog *>(PopUpManager::instance()->top());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->content(), Root::DB_FAILED_MESSAGE);
+        QVERIFY(!dialog->hasNo());
+        QCOMPARE(finished.size(), 1);
+        PopUpManager::instance()->removeAll();
+        Root::setAppDB(_db.get());
+    }
+
     void restoresTheLastLesson()
     {
         LocalSaveData::setLatestStudyLesson(9);
@@ -163,7 +196,7 @@ private slots:
             QVERIFY(due.wait(2000));
             const auto entry = due.first().at(0).value<PromotionEntry>();
             QCOMPARE(entry.id, QStringLiteral("7")); // the first app element only
-            QCOMPARE(entry.imgurl, QStringLiteral("https://cdn.example.net/ad/promo.png"));
+            QCOMPARE(entry.imgurl, QStringLiteral("http://127.0.0.1:9/ad/promo.png"));
             QCOMPARE(entry.marketUrlAnd, QStringLiteral("market://details?id=x.y"));
         } else {
             QTest::qWait(100);

@@ -34,6 +34,8 @@ public:
 
     // Texts of these words answer 404.
     QSet<int> missing;
+    // Texts of these words get these answers (bad statuses, cut bodies).
+    QHash<int, TestHttpServer::Response> broken;
     // Every answer waits this long.
     int delayMs = 0;
 
@@ -58,6 +60,11 @@ private:
         const int idx = _wordOfFile.value(m.captured(2).toInt(), -1);
         if (idx < 0 || missing.contains(idx))
             return r;
+        if (broken.contains(idx)) {
+            TestHttpServer::Response b = broken.value(idx);
+            b.delayMs = delayMs;
+            return b;
+        }
         r.status = 200;
         r.body = (m.captured(1).startsWith("nags") ? nagText(idx) : senText(idx)).toUtf8();
         return r;

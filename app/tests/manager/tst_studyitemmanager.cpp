@@ -177,7 +177,7 @@ private slots:
         QVERIFY(StudyData::curQuizStudyItems().isEmpty());
     }
 
-    void failedTextStopsTheRunUntilDisposed()
+    void failedTextEndsTheRunThroughItsFailurePath()
     {
         ContentFixture content(_server);
         content.missing = {1};
@@ -185,15 +185,45 @@ private slots:
         FileManager files;
         StudyItemManager manager(&net, &files);
         QSignalSpy done(&manager, &StudyItemManager::initCompleted);
+        QSignalSpy failed(&manager, &StudyItemManager::loadFailed);
 
         manager.loadTextData(0, 3);
-        QTRY_COMPARE(content.textRequests(), 2);
-        QTest::qWait(200);
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(content.textRequests(), 2);
         QCOMPARE(manager.getStudyItems().size(), 1);
         QCOMPARE(done.size(), 0);
-        QVERIFY(ProcessIndicator::shared()->visible());
-        manager.dispose();
+        QVERIFY(!manager.isLoading());
+        // The quiz must not stay blocked behind the spinner.
         QVERIFY(!ProcessIndicator::shared()->visible());
+        QTest::qWait(100);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(content.textRequests(), 2);
+    }
+
+    void unreadableStoredTextIsFetchedAgain()
+    {
+        ContentFixture content(_server);
+        // A folder where the text should be: it exists but cannot be read as a file.
+        QVERIFY(QDir().mkpath(_storage->path(ContentPaths::senTextPath(0))));
+        NetManager net;
+        FileManager files;
+        StudyItemManager manager(&net, &files);
+        QSignalSpy failed(&manager, &StudyItemManager::loadFailed);
+        manager.loadTextData(0, 1);
+        QTRY_VERIFY(!manager.isLoading());
+        // The download cannot replace a folder either: it fails, once, visibly.
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(content.textRequests(), 1);
+        QVERIFY(!ProcessIndicator::shared()->visible());
+
+        QVERIFY(QDir(_storage->path(ContentPaths::senTextPath(0))).removeRecursively());
+        QVERIFY(_storage->write(ContentPaths::senTextPath(0), QByteArray(2 * 1024 * 1024, 'x')));
+        QSignalSpy done(&manager, &StudyItemManager::initCompleted);
+        manager.loadTextData(0, 1);
+        QTRY_COMPARE(done.size(), 1);
+        // The oversized stored copy was replaced by the server's.
+        QCOMPARE(content.textRequests(), 2);
+        QVERIFY(_storage->read(ContentPaths::senTextPath(0)).size() < 1024 * 1024);
     }
 
     void runPastTheLastWordEnds()

@@ -191,13 +191,46 @@ private slots:
         StudyListLoader loader(&net, &files);
         QSignalSpy rows(&loader, &StudyListLoader::rowLoaded);
         QSignalSpy done(&loader, &StudyListLoader::loadCompleted);
+        QSignalSpy failed(&loader, &StudyListLoader::loadFailed);
         QVERIFY(loader.setData(false));
-        QTRY_COMPARE(toasts.size(), 1);
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(toasts.size(), 1);
         QTest::qWait(100);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(done.size(), 0);
-        QVERIFY(ProcessIndicator::shared()->visible()); // until the learner leaves
+        QCOMPARE(failed.size(), 1);
+        // The learner can touch the list again (back, retry) at once.
+        QVERIFY(!ProcessIndicator::shared()->visible());
+        QVERIFY(!loader.isLoading());
         QVERIFY(!_storage->exists(ContentPaths::nagTextPath(13)));
+    }
+
+    void unreadableStoredTextIsFetchedAgain()
+    {
+        ContentFixture content(_server);
+        openSet();
+        // Cached copies that cannot be read: a folder in a file's place, and
+        // one over the size cap.
+        QVERIFY(QDir().mkpath(_storage->path(ContentPaths::nagTextPath(10))));
+        QVERIFY(_storage->write(ContentPaths::senTextPath(11), QByteArray(2 * 1024 * 1024, 'x')));
+        NetManager net;
+        FileManager files;
+        StudyListLoader loader(&net, &files);
+        QSignalSpy done(&loader, &StudyListLoader::loadCompleted);
+        QSignalSpy failed(&loader, &StudyListLoader::loadFailed);
+        QVERIFY(loader.setData(false));
+        // The folder cannot be replaced: the list fails at word 10 instead of hanging.
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(done.size(), 0);
+        QVERIFY(!ProcessIndicator::shared()->visible());
+
+        QVERIFY(QDir(_storage->path(ContentPaths::nagTextPath(10))).removeRecursively());
+        QVERIFY(loader.setData(false));
+        QTRY_COMPARE(done.size(), 1);
+        QCOMPARE(loader.items().size(), 10);
+        QCOMPARE(failed.size(), 1);
+        // The oversized copy was fetched again and replaced.
+        QVERIFY(_storage->read(ContentPaths::senTextPath(11)).size() < 1024 * 1024);
     }
 };
 

@@ -5,6 +5,8 @@
 #include "support/TestHttpServer.h"
 #include "utils/ProcessIndicator.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -121,15 +123,60 @@ private slots:
         FileManager files;
         files.setTransferTimeout(400);
         bool called = false;
-        files.downLoadFile("nag/nag_00027.mp3", _server.url("/f"), this,
-                           [&](const QString &) { called = true; });
+        int fails = 0;
+        files.downLoadFile(
+            "nag/nag_00027.mp3", _server.url("/f"), this, [&](const QString &) { called = true; },
+            [&](const QString &) { ++fails; });
         QTRY_COMPARE(_toasts->size(), 1);
         QCOMPARE(_toasts->at(0).at(0).toString(), QStringLiteral("네트워크 상태를 확인해 주세요."));
+        QCOMPARE(fails, 1);
         QTest::qWait(100);
         QVERIFY(!called);
+        QCOMPARE(fails, 1);
         QCOMPARE(_toasts->size(), 1);
         QVERIFY(!FileManager::checkFileExit("nag/nag_00027.mp3"));
         QCOMPARE(_storage->files(), QStringList());
+    }
+
+    void downloadThatCannotBeStoredOrStartedFails_data()
+    {
+        QTest::addColumn<QString>("localPath");
+        QTest::addColumn<QString>("remote"); // empty: the test server
+        QTest::addColumn<bool>("allowHttp");
+        QTest::addColumn<bool>("requested");
+        QTest::addRow("folder in the way") << "word/word_00001.mp3" << QString() << true << true;
+        QTest::addRow("refused scheme") << "word/word_00001.mp3"
+                                        << "ftp://127.0.0.1/f" << true << false;
+        QTest::addRow("malformed URL") << "word/word_00001.mp3"
+                                       << "not a url" << true << false;
+        QTest::addRow("http while allowHttp is off")
+            << "word/word_00001.mp3" << QString() << false << false;
+        QTest::addRow("refused local path") << "../word_00001.mp3" << QString() << true << false;
+    }
+    void downloadThatCannotBeStoredOrStartedFails()
+    {
+        QFETCH(QString, localPath);
+        QFETCH(QString, remote);
+        QFETCH(bool, allowHttp);
+        QFETCH(bool, requested);
+        AppSettings::setSetting("allowHttp", allowHttp);
+        _server.route("/f", Response{200, "sound"});
+        QVERIFY(QDir().mkpath(_storage->path("word/word_00001.mp3")));
+        FileManager files;
+        bool called = false;
+        QStringList reports;
+        files.downLoadFile(
+            localPath, remote.isEmpty() ? _server.url("/f") : remote, this,
+            [&](const QString &) { called = true; },
+            [&](const QString &report) { reports << report; });
+        QTRY_COMPARE(reports.size(), 1);
+        QVERIFY(!reports.first().isEmpty());
+        QCOMPARE(_toasts->size(), 1);
+        QTest::qWait(50);
+        QVERIFY(!called);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(_server.requestCount("/f"), requested ? 1 : 0);
+        QVERIFY(QFileInfo(_storage->path("word/word_00001.mp3")).isDir());
     }
 
     void serverDownToasts()

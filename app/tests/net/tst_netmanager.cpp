@@ -164,7 +164,7 @@ private slots:
         QVERIFY(out->error);
     }
 
-    void malformedUrlRunsNeitherCallback_data()
+    void refusedUrlReachesTheErrorCallback_data()
     {
         QTest::addColumn<QString>("url");
         QTest::addRow("empty") << QString();
@@ -177,12 +177,53 @@ private slots:
         QTest::addRow("storage absolute") << QStringLiteral("app-storage://etc/hostname");
         QTest::addRow("storage empty") << QStringLiteral("app-storage:/");
     }
-    void malformedUrlRunsNeitherCallback()
+    void refusedUrlReachesTheErrorCallback()
     {
         QFETCH(QString, url);
         NetManager net;
         auto out = load(net, url);
-        QTest::qWait(150);
+        QCOMPARE(out->calls, 0); // reported from the event loop, like any failure
+        QTRY_COMPARE(out->calls, 1);
+        QVERIFY(out->error);
+        QVERIFY(!out->text);
+        QTest::qWait(50);
+        QCOMPARE(out->calls, 1);
+        QCOMPARE(_server.requests().size(), 0);
+    }
+
+    void plainHttpFollowsAllowHttp_data()
+    {
+        QTest::addColumn<bool>("allowHttp");
+        QTest::addRow("allowed") << true;
+        QTest::addRow("refused") << false;
+    }
+    void plainHttpFollowsAllowHttp()
+    {
+        QFETCH(bool, allowHttp);
+        AppSettings::setSetting("allowHttp", allowHttp);
+        _server.route("/content/settings/settings.json", Response{200, "{}"});
+        NetManager net;
+        auto out = load(net, _server.url("/content/settings/settings.json"));
+        QTRY_COMPARE(out->calls, 1);
+        QCOMPARE(bool(out->text), allowHttp);
+        QCOMPARE(bool(out->error), !allowHttp);
+        QCOMPARE(_server.requestCount("/content/settings/settings.json"), allowHttp ? 1 : 0);
+    }
+
+    void baseWithoutTrailingSlashIsNormalised()
+    {
+        AppSettings::setSetting("siteFtp", QStringLiteral("https://cdn.example.org/base"));
+        QCOMPARE(NetManager::SITE_FTP(), QStringLiteral("https://cdn.example.org/base/"));
+        QCOMPARE(NetManager::SITE_ETC(), QStringLiteral("https://cdn.example.org/base/"));
+    }
+
+    void goneContextGetsNoRefusal()
+    {
+        NetManager net;
+        auto owner = std::make_unique<QObject>();
+        auto out = load(net, QStringLiteral("ftp://127.0.0.1/x"), owner.get());
+        owner.reset();
+        QTest::qWait(50);
         QCOMPARE(out->calls, 0);
     }
 

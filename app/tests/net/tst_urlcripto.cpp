@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(_server.requests().size(), 0);
     }
 
-    void undecodableAnswerCallsNothing_data()
+    void undecodableAnswerReachesOnFail_data()
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addRow("not base64") << QByteArray("**not base64**");
@@ -236,32 +236,34 @@ private slots:
         QTest::addRow("empty") << QByteArray();
         QTest::addRow("bad padding") << zeroBlock();
     }
-    void undecodableAnswerCallsNothing()
+    void undecodableAnswerReachesOnFail()
     {
         QFETCH(QByteArray, body);
         _server.route("/10", Response{200, body});
         auto out = ask("word/word_00027.mp3");
-        QTRY_COMPARE(_server.requests().size(), 1);
-        QTRY_COMPARE(URLCripto::pendingCount(), 0);
+        QTRY_COMPARE(out->calls, 1);
+        QCOMPARE(_server.requests().size(), 1);
+        QVERIFY(out->failure && !out->failure->isEmpty());
+        QVERIFY(!out->url);
         QTest::qWait(50);
-        QCOMPARE(out->calls, 0);
+        QCOMPARE(out->calls, 1);
     }
 
-    void shortAnswerIsAnEmptyUrlAndDropped()
+    void shortAnswerIsAnEmptyUrlAndFails()
     {
         // One character after deciphering: no digits pair, an empty URL.
         _server.route("/10", Response{200, UrlCodec::encrypt("7", AppSettings::CIPHER_KEY())});
         QCOMPARE(URLCripto::SimpleDecrypt("7"), QString());
         auto out = ask("word/word_00027.mp3");
-        QTRY_COMPARE(URLCripto::pendingCount(), 0);
-        QTest::qWait(50);
-        QCOMPARE(out->calls, 0);
+        QTRY_COMPARE(out->calls, 1);
+        QVERIFY(out->failure && !out->failure->isEmpty());
+        QVERIFY(!out->url);
     }
 
     void signedUrlSchemeIsChecked_data()
     {
         QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("allowHttp");
+        QTest::addColumn<bool>("allowHttpAtAnswer");
         QTest::addColumn<bool>("handedOn");
         QTest::addRow("https") << QStringLiteral("https") << false << true;
         QTest::addRow("http refused") << QStringLiteral("http") << false << false;
@@ -272,16 +274,29 @@ private slots:
     void signedUrlSchemeIsChecked()
     {
         QFETCH(QString, scheme);
-        QFETCH(bool, allowHttp);
+        QFETCH(bool, allowHttpAtAnswer);
         QFETCH(bool, handedOn);
-        AppSettings::setSetting("allowHttp", allowHttp);
-        serveSigning(0, scheme);
+        // The loopback signer speaks plain http; the setting changes while it answers.
+        AppSettings::setSetting("allowHttp", true);
+        serveSigning(150, scheme);
         auto out = ask("nag/nag_00027.mp3");
-        QTRY_COMPARE(URLCripto::pendingCount(), 0);
-        QTest::qWait(50);
-        QCOMPARE(out->calls, handedOn ? 1 : 0);
+        QTRY_COMPARE(_server.requests().size(), 1);
+        AppSettings::setSetting("allowHttp", allowHttpAtAnswer);
+        QTRY_COMPARE(out->calls, 1);
+        QCOMPARE(bool(out->url), handedOn);
+        QCOMPARE(bool(out->failure), !handedOn);
         if (handedOn)
             QCOMPARE(out->url.value_or(QString()), scheme + "://cdn.test/nag/nag_00027.mp3?sig=ok");
+    }
+
+    void plainHttpEndpointFollowsAllowHttp()
+    {
+        AppSettings::setSetting("allowHttp", false);
+        serveSigning();
+        auto out = ask("word/word_00027.mp3");
+        QTRY_COMPARE(out->calls, 1);
+        QVERIFY(out->failure && out->failure->isEmpty()); // not even started
+        QCOMPARE(_server.requests().size(), 0);
     }
 
     void cancelDropsPendingAnswers()

@@ -4,6 +4,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"
 #include "appdata/LocalSaveData.h"
+#include "net/ContentPaths.h"
 #include "platform/fake/FakePlatform.h"
 #include "utils/ProcessIndicator.h"
 #include "view/container/PopUpManager.h"
@@ -197,16 +198,29 @@ private slots:
         // Settings slide up and pop back.
         QVERIFY(_driver->tap("btnSetting"));
         QVERIFY(_driver->waitForScreen(M::SETTINGS_SCREEN));
-        QVERIFY(_driver->tap("placeholderBack"));
+        QVERIFY(_driver->tap("settingClose"));
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
         // A set, its list, the pager, and back to the list.
+        for (int idx = 0; idx < 10; ++idx) {
+            const QByteArray text =
+                QStringLiteral("word%1 [pron]\n\n뜻\n\ncontent#a,b").arg(idx).toUtf8();
+            QVERIFY(_driver->writeContent(ContentPaths::nagTextPath(idx), text));
+            QVERIFY(_driver->writeContent(ContentPaths::senTextPath(idx), text));
+        }
+        auto listLoaded = [this] {
+            return _driver->waitFor([this] {
+                return _driver->find("studyRow0") && !ProcessIndicator::shared()->visible();
+            });
+        };
         QVERIFY(_driver->tap("set0"));
         QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
-        QVERIFY(_driver->tap("move_showStudyItemScreen"));
+        QVERIFY(listLoaded());
+        QVERIFY(_driver->tap("btnPlayAll"));
         QVERIFY(_driver->waitForScreen(M::STUDY_ITEM_SCREEN));
         _driver->back();
         QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
-        QVERIFY(_driver->tap("move_showSettingsScreen"));
+        QVERIFY(listLoaded());
+        QVERIFY(_driver->tap("btnSetting"));
         QVERIFY(_driver->waitForScreen(M::SETTINGS_SCREEN));
         _driver->back();
         QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));

@@ -118,13 +118,20 @@ void AppDriver::stopServer()
 
 QString AppDriver::storage() const
 {
-    return _storage->path();
+    return _storageBelow.isEmpty() ? _storage->path()
+                                   : QDir(_storage->path()).filePath(_storageBelow);
+}
+
+void AppDriver::useStorageBelow(const QString &relativePath)
+{
+    _storageBelow = relativePath;
+    QDir().mkpath(storage());
 }
 
 void AppDriver::markPastFirstRun()
 {
     LocalSaveData::close();
-    AppSettings::setStorageRoot(_storage->path());
+    AppSettings::setStorageRoot(storage());
     LocalSaveData::init();
     LocalSaveData::setIsRunPast(true);
     LocalSaveData::setIsShowUpdateInfo(true);
@@ -144,7 +151,7 @@ void AppDriver::resetProcessState()
     ProcessIndicator::shared()->setVisible(false);
     DeviceInfo::reset();
     AppSettings::resetSettings();
-    AppSettings::setStorageRoot(_storage->path());
+    AppSettings::setStorageRoot(storage());
     AppSettings::setSetting("siteFtp", _site);
     AppSettings::setSetting("remoteUrl", _signer);
     // Toasts and alerts are drawn by the app as on the desktop; the services

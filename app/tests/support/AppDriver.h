@@ -38,12 +38,14 @@ public:
 
     // Starts the app on the current storage (a fresh one unless kept).
     bool startApp(int startDelayMs = 50);
-    // The window size of the next start (screenshots are taken at it).
+    // The window size of the next start; screenshots are taken at it.
     void setWindowSize(const QSize &size) { _windowSize = size; }
     void stopApp();
     // A later run: the same storage, a fresh process state.
     bool restartApp();
     QString storage() const;
+    // Runs the app on a folder below the temporary storage (made if needed).
+    void useStorageBelow(const QString &relativePath);
     // Writes to the store before the app starts: the first run is over, and
     // today's attendance is recorded, so no movie or card lies over the app.
     void markPastFirstRun();
@@ -76,5 +78,7 @@ private:
     QString _site;
     QString _signer;
     quint16 _port = 0;
-    QSize _windowSize;
+    QString _storageBelow;
+    // Screenshots at a phone's full size.
+    QSize _windowSize{1080, 1920};
 };

@@ -10,6 +10,7 @@
 #include "theme/TextureAtlas.h"
 #include "view/renderer/LessonListRenderer.h"
 #include "view/renderer/SetItem.h"
+#include "view/renderer/SettingRowModel.h"
 #include "view/screens/StudyRoomScreen.h"
 
 #include <QDirIterator>
@@ -56,6 +57,8 @@ QList<Wanted> computedNames()
         names.append({"atlas", name, "AtlasTheme::sheetPictures"});
     for (const QString &name : AtlasTheme::folderPictures())
         names.append({"assets", name, "AtlasTheme::folderPictures"});
+    for (const QString &name : SettingRowModel::pictureNames())
+        names.append({"assets", name, "SettingRowModel::pictureNames"});
     for (const QString &key :
          {EmbedAssets::BACKGROUND, EmbedAssets::LOGO_CENTER, EmbedAssets::LOGO_PLENDIX})
         names.append({"embed", key, "EmbedAssets"});
@@ -133,6 +136,8 @@ private slots:
     void gridsMatchTheArt_data();
     void gridsMatchTheArt();
     void spinnerFrames();
+    void frameRectangles_data();
+    void frameRectangles();
 
 private:
     QHash<QString, ManifestRow> _manifest;
@@ -222,6 +227,37 @@ void PicturesTest::spinnerFrames()
     const QStringList names = spinner.names();
     QVERIFY(std::count_if(names.cbegin(), names.cend(),
                           [](const QString &n) { return n.startsWith("loading_"); }) >= 2);
+}
+
+void PicturesTest::frameRectangles_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<bool>("kept");
+    QTest::addRow("plain") << "x=\"4\" y=\"8\" width=\"16\" height=\"32\"" << true;
+    QTest::addRow("x overflows with width")
+        << "x=\"2147483647\" y=\"0\" width=\"10\" height=\"10\"" << false;
+    QTest::addRow("height overflows with y")
+        << "x=\"0\" y=\"2147483000\" width=\"10\" height=\"2000\"" << false;
+    QTest::addRow("beyond int") << "x=\"0\" y=\"0\" width=\"99999999999\" height=\"1\"" << false;
+    QTest::addRow("negative") << "x=\"-5\" y=\"0\" width=\"10\" height=\"10\"" << false;
+    QTest::addRow("empty") << "x=\"0\" y=\"0\" width=\"0\" height=\"10\"" << false;
+    QTest::addRow("not a number") << "x=\"1e3\" y=\"0\" width=\"10\" height=\"10\"" << false;
+}
+
+void PicturesTest::frameRectangles()
+{
+    QFETCH(QString, attributes);
+    QFETCH(bool, kept);
+    const QString xml = "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"f\" " + attributes +
+                        "/></TextureAtlas>";
+    TextureAtlas sheet;
+    QVERIFY(sheet.parse(xml.toUtf8(), 1));
+    QCOMPARE(sheet.contains("f"), kept);
+    if (kept)
+        QCOMPARE(sheet.frame("f"), QRect(4, 8, 16, 32));
+    // A refused frame gives no picture, even from a large sheet.
+    sheet.setImage(QImage(64, 64, QImage::Format_ARGB32));
+    QCOMPARE(sheet.texture("f").isNull(), !kept);
 }
 
 QTEST_GUILESS_MAIN(PicturesTest)

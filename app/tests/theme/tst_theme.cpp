@@ -297,6 +297,7 @@ void ThemeTest::dimensions_data()
                                                      {"alertTitleFontSize", 34},
                                                      {"titleFontSize", 38},
                                                      {"popUpTitleFontSize", 40},
+                                                     {"scoreFontSize", 54},
                                                      {"overlayOpacity", 0.8}};
     for (const auto &row : rows)
         QTest::addRow("%s", row.first) << QString::fromLatin1(row.first) << row.second;

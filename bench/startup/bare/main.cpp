@@ -1,31 +1,25 @@
-// The yardstick for the app's start: a window that imports the same Qt modules
-// and shows one rectangle. Prints "first-frame <ms since process start>" to
-// stderr at its first swapped frame and quits.
-#include <QFile>
+// The yardstick for the app's start: a window that imports the same Qt modules,
+// makes a media player and shows a text in the app's font. Prints
+// "first-frame <ms since the launcher's stamp>" to stderr at its first swapped
+// frame and quits.
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickWindow>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace {
 
-// The same clock as the app's report: field 22 of /proc/self/stat.
-double msSinceProcessStart()
+// The same clock as the app's report: CLOCK_MONOTONIC against VEMBRIK_LAUNCH_NS.
+double msSinceLaunch()
 {
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 20)
-        return -1;
     timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double nowMs = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-    return nowMs - fields.at(19).toDouble() * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double nowNs = double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+    return (nowNs - qEnvironmentVariable("VEMBRIK_LAUNCH_NS").toDouble()) / 1e6;
 }
 
 } // namespace
@@ -33,6 +27,10 @@ double msSinceProcessStart()
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    // The app registers its embedded fonts before its engine loads.
+    const QString font = qEnvironmentVariable("VEMBRIK_BARE_FONT");
+    if (!font.isEmpty())
+        QFontDatabase::addApplicationFont(font);
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/BareStartup/bare/Main.qml")));
     if (engine.rootObjects().isEmpty())
@@ -46,7 +44,7 @@ int main(int argc, char *argv[])
         [&reported, &app] {
             if (reported.exchange(true))
                 return;
-            const double ms = msSinceProcessStart();
+            const double ms = msSinceLaunch();
             QMetaObject::invokeMethod(
                 &app,
                 [ms] {

@@ -231,6 +231,14 @@ private slots:
         add(QTest::addRow("index not a number"),
             with(2, [](QJsonObject &o) { o[u"index"_qs] = u"2"_qs; }), range,
             {u"lessons.jsonl:3: field \"index\" must be a whole number"_qs});
+        add(QTest::addRow("index not whole"), with(2, [](QJsonObject &o) { o[u"index"_qs] = 2.5; }),
+            range, {u"lessons.jsonl:3: field \"index\" must be a whole number"_qs});
+        add(QTest::addRow("lesson far out of range"),
+            with(2, [](QJsonObject &o) { o[u"lesson"_qs] = 1e300; }), range,
+            {u"lessons.jsonl:3: field \"lesson\" is out of range"_qs});
+        add(QTest::addRow("index far below range"),
+            with(2, [](QJsonObject &o) { o[u"index"_qs] = -1e19; }), range,
+            {u"lessons.jsonl:3: field \"index\" is out of range"_qs});
         add(QTest::addRow("word index twice"),
             good + QList<QByteArray>{CourseFixture::line(CourseFixture::row(2))}, range,
             {u"lessons.jsonl:6: word index 2 already on "_qs});

@@ -63,8 +63,9 @@ def toggle_track(s, col, dark):
 
 add("bgToggleSmode", "atlas", 116, 50, "toggle track, on (ON/OFF label drawn over it)",
     lambda s: toggle_track(s, C["coral"], C["coralDark"]))
+# Dark enough for the white "ON"/"OFF" label of the settings switches (5.5:1).
 add("bgToggleSmodeGray", "atlas", 116, 50, "toggle track, off",
-    lambda s: toggle_track(s, "#A39B94", "#8F8780"))
+    lambda s: toggle_track(s, "#6F6862", "#5C5650"))
 
 
 @pic("sliderPoint", "atlas", 40, 110, "slider thumb (knob centred in its touch height)")

@@ -3,7 +3,9 @@
 
 #include "appdata/AppSettings.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -28,28 +30,80 @@ AppDB::AppDB(const QString &path)
     , _connectionName(QStringLiteral("vembrik-") + QUuid::createUuid().toString(QUuid::Id128))
 {
     QDir().mkpath(QFileInfo(_path).absolutePath());
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), _connectionName);
-    db.setDatabaseName(_path);
-    if (!db.open()) {
-        qCWarning(lcDb).noquote() << "cannot open the study database" << _path
-                                  << db.lastError().text();
+    if (open()) {
+        _openState = OpenState::Opened;
         return;
     }
-    // WAL with full sync: a committed write is on disk before the call returns,
-    // so it survives an app crash and a power cut; one sync a commit.
-    run(QStringLiteral("PRAGMA journal_mode=WAL"), {});
-    run(QStringLiteral("PRAGMA synchronous=FULL"), {});
-    createTables();
+    // As the store does: keep the unreadable file for a later look, start afresh.
+    // It is renamed before the connection closes, since closing removes a
+    // log that SQLite could not use.
+    const bool setAsideOk = setAside();
+    close();
+    if (setAsideOk && open()) {
+        _openState = OpenState::Recovered;
+        qCWarning(lcDb).noquote() << "the study database" << _path << "was unreadable; set aside as"
+                                  << _setAsidePath << "and started afresh";
+        return;
+    }
+    close();
+    _openState = OpenState::Failed;
+    qCCritical(lcDb).noquote() << "cannot make a study database at" << _path;
 }
 
 AppDB::~AppDB()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(_connectionName, false);
-        if (db.isOpen())
-            db.close();
-    }
+    close();
     QSqlDatabase::removeDatabase(_connectionName);
+}
+
+bool AppDB::open()
+{
+    QSqlDatabase db = QSqlDatabase::contains(_connectionName)
+                          ? QSqlDatabase::database(_connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), _connectionName);
+    db.setDatabaseName(_path);
+    if (QFileInfo(_path).isDir() || !db.open()) {
+        qCWarning(lcDb).noquote() << "cannot open the study database" << _path
+                                  << db.lastError().text();
+        return false;
+    }
+    // WAL with full sync: a committed write is on disk before the call returns,
+    // so it survives an app crash and a power cut; one sync a commit.
+    Rows check;
+    const bool ok =
+        run(QStringLiteral("PRAGMA journal_mode=WAL"), {}) &&
+        run(QStringLiteral("PRAGMA synchronous=FULL"), {}) &&
+        run(QStringLiteral("PRAGMA quick_check"), {}, &check) && check && check->size() == 1 &&
+        check->first().value(check->first().keys().value(0)).toString() == QLatin1String("ok") &&
+        createTables();
+    if (!ok)
+        qCWarning(lcDb).noquote() << "the study database" << _path << "cannot be read";
+    return ok;
+}
+
+void AppDB::close()
+{
+    QSqlDatabase db = QSqlDatabase::database(_connectionName, false);
+    if (db.isOpen())
+        db.close();
+}
+
+bool AppDB::setAside()
+{
+    _setAsidePath = _path + QStringLiteral(".unreadable-") +
+                    QString::number(QDateTime::currentMSecsSinceEpoch());
+    bool ok = true;
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString from = _path + suffix;
+        if (!QFileInfo::exists(from) && !QFileInfo(from).isSymLink())
+            continue;
+        // QDir::rename also moves a folder that sits in the file's place.
+        if (!QDir().rename(from, _setAsidePath + suffix)) {
+            qCWarning(lcDb).noquote() << "cannot set aside" << from;
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 bool AppDB::isOpen() const
@@ -57,32 +111,42 @@ bool AppDB::isOpen() const
     return QSqlDatabase::database(_connectionName, false).isOpen();
 }
 
-void AppDB::createTables()
+bool AppDB::checkpoint()
 {
     Rows rows;
-    run(QStringLiteral("CREATE TABLE IF NOT EXISTS month_table "
-                       "(id INTEGER PRIMARY KEY AUTOINCREMENT, month INTEGER)"),
-        {});
-    if (run(QStringLiteral("SELECT * FROM month_table"), {}, &rows) && !rows)
-        run(QStringLiteral("INSERT INTO month_table (month) VALUES (?)"), {0});
+    return run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}, &rows);
+}
 
-    run(QStringLiteral("CREATE TABLE IF NOT EXISTS progress_table "
-                       "(id INTEGER PRIMARY KEY AUTOINCREMENT, month INTEGER, day INTEGER, "
-                       "progress INTEGER, repeat INTEGER, pushtime NUMERIC)"),
-        {});
+bool AppDB::createTables()
+{
+    Rows rows;
+    bool ok = run(QStringLiteral("CREATE TABLE IF NOT EXISTS month_table "
+                                 "(id INTEGER PRIMARY KEY AUTOINCREMENT, month INTEGER)"),
+                  {}) &&
+              run(QStringLiteral("SELECT * FROM month_table"), {}, &rows);
+    if (ok && !rows)
+        ok = run(QStringLiteral("INSERT INTO month_table (month) VALUES (?)"), {0});
+
+    ok = ok && run(QStringLiteral("CREATE TABLE IF NOT EXISTS progress_table "
+                                  "(id INTEGER PRIMARY KEY AUTOINCREMENT, month INTEGER, "
+                                  "day INTEGER, progress INTEGER, repeat INTEGER, "
+                                  "pushtime NUMERIC)"),
+                   {});
     rows.reset();
-    if (run(QStringLiteral("SELECT * FROM progress_table"), {}, &rows) && !rows)
-        run(QStringLiteral("INSERT INTO progress_table (month, day, progress, repeat, pushtime) "
-                           "VALUES (?, ?, 0, 0, 0)"),
-            {0, 0});
+    ok = ok && run(QStringLiteral("SELECT * FROM progress_table"), {}, &rows);
+    if (ok && !rows)
+        ok = run(QStringLiteral("INSERT INTO progress_table (month, day, progress, repeat, "
+                                "pushtime) VALUES (?, ?, 0, 0, 0)"),
+                 {0, 0});
 
-    run(QStringLiteral("CREATE TABLE IF NOT EXISTS quiz_table "
-                       "(id INTEGER PRIMARY KEY AUTOINCREMENT, month INTEGER, sequence INTEGER, "
-                       "score INTEGER)"),
-        {});
-    run(QStringLiteral("CREATE TABLE IF NOT EXISTS favor_word_table "
-                       "(id INTEGER PRIMARY KEY AUTOINCREMENT, idxWord INTEGER UNIQUE)"),
-        {});
+    return ok &&
+           run(QStringLiteral("CREATE TABLE IF NOT EXISTS quiz_table "
+                              "(id INTEGER PRIMARY KEY AUTOINCREMENT, month INTEGER, "
+                              "sequence INTEGER, score INTEGER)"),
+               {}) &&
+           run(QStringLiteral("CREATE TABLE IF NOT EXISTS favor_word_table "
+                              "(id INTEGER PRIMARY KEY AUTOINCREMENT, idxWord INTEGER UNIQUE)"),
+               {});
 }
 
 bool AppDB::knownTable(const QString &table)

@@ -27,7 +27,16 @@ public:
     static inline const QString OPTION_REVIEW_BOOKED =
         QStringLiteral("WHERE pushtime > 0 ORDER BY pushtime ASC");
 
-    // Opens (or creates) the file in the private storage, or at path.
+    // How the opening went.
+    enum class OpenState {
+        Opened,    // the file was read (or made new)
+        Recovered, // it could not be read: set aside, and a fresh one made
+        Failed     // not even a fresh one could be made; nothing works
+    };
+
+    // Opens (or creates) the file in the private storage, or at path. A file
+    // that cannot be opened or read is renamed, with its -wal and -shm, to
+    // <name>.unreadable-<ms>, and a fresh database takes its place.
     explicit AppDB(const QString &path = QString());
     ~AppDB();
     AppDB(const AppDB &) = delete;
@@ -35,6 +44,13 @@ public:
 
     bool isOpen() const;
     QString path() const { return _path; }
+    OpenState openState() const { return _openState; }
+    // Where the unreadable file went (Recovered only).
+    QString setAsidePath() const { return _setAsidePath; }
+
+    // Folds the write-ahead log back into the one file, so that the file alone
+    // holds everything (on going to the background and at exit).
+    bool checkpoint();
 
     void selectDataAtMonth(const QString &table, int idxMonth, const Callback &onComplete = {});
     void selectDataAtDay(const QString &table, int month, int day, const Callback &onComplete = {});
@@ -54,8 +70,13 @@ private:
     bool run(const QString &sql, const QVariantList &values, Rows *rows = nullptr,
              int *changed = nullptr);
     static bool knownTable(const QString &table);
-    void createTables();
+    bool open();
+    void close();
+    bool setAside();
+    bool createTables();
 
     QString _path;
     QString _connectionName;
+    OpenState _openState = OpenState::Failed;
+    QString _setAsidePath;
 };

@@ -54,6 +54,16 @@ template<> bool fits<int>(const QJsonValue &v)
     return v.isDouble() && v.toDouble() == double(v.toInt());
 }
 
+// Rules beyond the type: the scrambler's shift amounts are small positive
+// whole numbers; zero, a negative amount or a huge one would make it meaningless.
+bool valid(const char *key, const QJsonValue &v)
+{
+    const QByteArray k(key);
+    if (k == "shiftEven" || k == "shiftOdd")
+        return v.toInt() >= 1 && v.toInt() <= AppSettings::MAX_SHIFT;
+    return true;
+}
+
 } // namespace
 
 #define VEMBRIK_SETTING_DEFINITION(type, name, key, def, kind)                                     \
@@ -88,11 +98,13 @@ bool AppSettings::loadSettingsFile(const QString &path, QString *errorText)
     known << QStringLiteral(key);                                                                  \
     if (obj.contains(QLatin1String(key))) {                                                        \
         const QJsonValue v = obj.value(QLatin1String(key));                                        \
-        if (fits<type>(v))                                                                         \
-            overrides().insert(QByteArray(key), v.toVariant());                                    \
-        else                                                                                       \
+        if (!fits<type>(v))                                                                        \
             errors                                                                                 \
                 << QStringLiteral("%1: \"%2\" has the wrong type").arg(path, QStringLiteral(key)); \
+        else if (!valid(key, v))                                                                   \
+            errors << QStringLiteral("%1: \"%2\" is out of range").arg(path, QStringLiteral(key)); \
+        else                                                                                       \
+            overrides().insert(QByteArray(key), v.toVariant());                                    \
     }
             VEMBRIK_SETTINGS(VEMBRIK_SETTING_READ)
 #undef VEMBRIK_SETTING_READ

@@ -20,6 +20,8 @@ public:
     static inline const QString BOLD_FONT = QStringLiteral("NanumGothicBold");
 
     static constexpr int MAX_LESSON = 25;
+    // The largest shift amount of the URL scrambler that a settings file may set.
+    static constexpr int MAX_SHIFT = 255;
 
     static inline const QString NOT_ENOUGH_QUIZ_SCORE =
         QStringLiteral("  아직 완벽하지 않습니다.\n  100점을 향한 열정을 잃지 마세요!");

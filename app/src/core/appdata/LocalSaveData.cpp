@@ -36,6 +36,14 @@ struct Store
 
 bool isOpen = false;
 Store store;
+int heldWrites = 0;
+bool writePending = false;
+
+std::function<void()> &writeHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 // Readers of one JSON value; a value of the wrong type counts as absent.
 void read(const QJsonValue &v, std::optional<bool> &out)
@@ -151,6 +159,8 @@ void LocalSaveData::init()
     if (isOpen)
         return;
     QDir().mkpath(AppSettings::storageRoot());
+    // A write killed before its rename leaves its temporary beside the store.
+    DurableFile::removeLeftovers(AppSettings::storageRoot(), STORE_NAME);
     load();
     isOpen = true;
 }
@@ -168,8 +178,28 @@ void LocalSaveData::clear()
     save();
 }
 
+void LocalSaveData::transaction(const std::function<void()> &setters)
+{
+    ensureOpen();
+    ++heldWrites;
+    if (setters)
+        setters();
+    if (--heldWrites == 0 && writePending)
+        save();
+}
+
+void LocalSaveData::setWriteHook(std::function<void()> hook)
+{
+    writeHook() = std::move(hook);
+}
+
 void LocalSaveData::save()
 {
+    if (heldWrites > 0) {
+        writePending = true;
+        return;
+    }
+    writePending = false;
     QJsonObject obj;
 #define VEMBRIK_WRITE(get, set)                                                                    \
     if (store.get)                                                                                 \
@@ -180,6 +210,8 @@ void LocalSaveData::save()
     if (!DurableFile::replace(storePath(), QJsonDocument(obj).toJson(QJsonDocument::Compact),
                               &error))
         qCWarning(lcStore).noquote() << "cannot write store file:" << error;
+    if (writeHook())
+        writeHook()();
 }
 
 #define VEMBRIK_DEF_SCALAR(type, absent, get, set)                                                 \

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // The persisted key/value store of the learner's small state. Every setter
 // writes the whole store to disk before it returns.
@@ -19,6 +20,12 @@ public:
     // Forgets the open store, so that the next init reads the file again.
     static void close();
     static QString storePath();
+
+    // Runs setters with the writes held back, then writes the store once: a
+    // kill at any moment leaves all of their values on disk or none.
+    static void transaction(const std::function<void()> &setters);
+    // Runs after every write of the store file (tests stop a writer here).
+    static void setWriteHook(std::function<void()> hook);
 
     // Absent keys read false, 0 and NaN. List getters return the stored list
     // itself (changes in place reach the disk with the next setter call of any

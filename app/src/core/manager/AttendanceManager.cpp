@@ -27,9 +27,12 @@ void AttendanceManager::init()
         weekTimeStamp.append(midnightOf(day.addDays(-i)));
 
     if (!LocalSaveData::attendanceScores()) {
-        LocalSaveData::setAttendanceScores(QList<double>(WINDOW, 0.5));
-        LocalSaveData::setAttendanceDate(QList<double>(WINDOW, 0));
-        LocalSaveData::setAttendanceExDate(weekTimeStamp);
+        // attendanceScores marks the record as made: one write with the week it belongs to.
+        LocalSaveData::transaction([week = weekTimeStamp]() {
+            LocalSaveData::setAttendanceScores(QList<double>(WINDOW, 0.5));
+            LocalSaveData::setAttendanceDate(QList<double>(WINDOW, 0));
+            LocalSaveData::setAttendanceExDate(week);
+        });
         dateTimeStamp = QList<double>(WINDOW, 0);
     } else {
         const QList<double> *stored = LocalSaveData::attendanceDate();
@@ -45,17 +48,55 @@ void AttendanceManager::init()
         isAttendanceToday = true;
     }
 
-    scores = QList<double>(WINDOW, 0);
-    for (int i = 0; i < WINDOW; ++i) {
-        if (weekExTimeStamp.contains(weekTimeStamp.at(i)))
-            scores[i] = 0.5;
-    }
-    for (double stamp : std::as_const(dateTimeStamp)) {
-        const int i = int(weekTimeStamp.indexOf(stamp));
-        if (stamp > 0 && i >= 0)
-            scores[i] = 1;
-    }
+    scores = scoresOf(weekTimeStamp, dateTimeStamp, weekExTimeStamp);
     LocalSaveData::setAttendanceDate(dateTimeStamp);
+}
+
+QList<double> AttendanceManager::scoresOf(const QList<double> &week, const QList<double> &dates,
+                                          const QList<double> &exDates)
+{
+    QList<double> result(WINDOW, 0);
+    for (int i = 0; i < WINDOW && i < week.size(); ++i) {
+        if (exDates.contains(week.at(i)))
+            result[i] = 0.5;
+    }
+    for (double stamp : dates) {
+        const int i = int(week.indexOf(stamp));
+        if (stamp > 0 && i >= 0 && i < WINDOW)
+            result[i] = 1;
+    }
+    return result;
+}
+
+int AttendanceManager::gradeOf(const QList<double> &dayScores)
+{
+    double sum = 0;
+    for (int i = 0; i < WINDOW - 1 && i < dayScores.size(); ++i)
+        sum += dayScores.at(i);
+    if (sum > 6)
+        return 5;
+    if (sum > 4)
+        return 4;
+    if (sum > 3)
+        return 3;
+    if (sum > 1)
+        return 2;
+    return 1;
+}
+
+int AttendanceManager::storedGrade()
+{
+    // Today's own score does not count, so the stored days and the excused
+    // ones of this week give the grade the start will show.
+    const QDate day = today();
+    QList<double> week;
+    for (int i = WINDOW - 1; i >= 0; --i)
+        week.append(midnightOf(day.addDays(-i)));
+    if (!LocalSaveData::attendanceScores())
+        return gradeOf(scoresOf(week, {}, week));
+    const QList<double> *dates = LocalSaveData::attendanceDate();
+    const QList<double> *ex = LocalSaveData::attendanceExDate();
+    return gradeOf(scoresOf(week, dates ? *dates : QList<double>(), ex ? *ex : QList<double>()));
 }
 
 double AttendanceManager::getScore()
@@ -68,14 +109,5 @@ double AttendanceManager::getScore()
 
 int AttendanceManager::getGrade()
 {
-    const double score = getScore();
-    if (score > 6)
-        return 5;
-    if (score > 4)
-        return 4;
-    if (score > 3)
-        return 3;
-    if (score > 1)
-        return 2;
-    return 1;
+    return gradeOf(scores);
 }

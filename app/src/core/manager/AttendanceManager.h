@@ -21,8 +21,16 @@ public:
     // Sum of the scores of the seven days before today.
     static double getScore();
     static int getGrade();
+    // The grade the stored record gives today, read only: the start uses it to
+    // prepare the cat before the record is updated.
+    static int storedGrade();
 
     // Local midnight of a calendar date, in ms since 1970.
     static double midnightOf(const QDate &date);
     static QDate today();
+
+private:
+    static QList<double> scoresOf(const QList<double> &week, const QList<double> &dates,
+                                  const QList<double> &exDates);
+    static int gradeOf(const QList<double> &dayScores);
 };

@@ -30,6 +30,9 @@ std::optional<PromotionEntry> PromotionEntry::parse(const QString &xml)
             else if (name == QLatin1String("market_url_and"))
                 entry.marketUrlAnd = text;
         }
+        // A file broken further down is not trusted for its first entry either.
+        while (!reader.atEnd())
+            reader.readNext();
         if (reader.hasError())
             return std::nullopt;
         return entry;

@@ -17,7 +17,8 @@ struct PromotionEntry
     // "false" switches the promotion off; anything else, or nothing, leaves it on.
     bool isOn() const { return load != QLatin1String("false"); }
 
-    // None when the text is not XML or its root holds no `app` element.
+    // None when the text is not well-formed XML or its root holds no `app`
+    // element.
     static std::optional<PromotionEntry> parse(const QString &xml);
     // Whether a promotion closed at closedAt (NaN or 0: never) may show at now.
     static bool isDue(double closedAt, double now);

@@ -9,6 +9,7 @@
 #include "net/FileManager.h"
 #include "net/NetManager.h"
 #include "net/StoragePath.h"
+#include "platform/api/Platform.h"
 #include "utils/ProcessIndicator.h"
 
 #include <QCoreApplication>
@@ -61,21 +62,54 @@ void StudyItemManager::loadNext(quint64 run)
     const QString path = ContentPaths::senTextPath(_start);
     if (path.isEmpty()) {
         // Past the last word: end the run rather than leave the screen blocked.
-        qCWarning(lcStudyItems) << "no sentence text for word" << _start;
-        ++_run;
-        _loading = false;
-        ProcessIndicator::shared()->setVisible(false);
+        fail(run, QStringLiteral("no sentence text for word %1").arg(_start));
         return;
     }
-    auto read = [this, run](const QString &url) {
-        if (run != _run)
-            return;
-        _net->loadURL(url, this, [this, run](const QString &text) { onTextLoaded(run, text); });
-    };
     if (FileManager::checkFileExit(path))
-        read(StoragePath::toUrl(path));
+        read(run, path, false);
     else
-        _files->downLoadFile(path, ContentUrl::remoteUrl(path), this, read);
+        fetch(run, path);
+}
+
+void StudyItemManager::read(quint64 run, const QString &path, bool fetched)
+{
+    if (run != _run)
+        return;
+    _net->loadURL(
+        StoragePath::toUrl(path), this,
+        [this, run](const QString &text) { onTextLoaded(run, text); },
+        [this, run, path, fetched](const QString &report) {
+            if (run != _run)
+                return;
+            // A stored copy that cannot be read is fetched again once.
+            if (!fetched) {
+                fetch(run, path);
+                return;
+            }
+            Platform::toast()->show(FileManager::NETWORK_TOAST);
+            fail(run, report);
+        });
+}
+
+void StudyItemManager::fetch(quint64 run, const QString &path)
+{
+    _files->downLoadFile(
+        path, ContentUrl::remoteUrl(path), this,
+        [this, run, path](const QString &) { read(run, path, true); },
+        [this, run](const QString &report) { fail(run, report); });
+}
+
+void StudyItemManager::fail(quint64 run, const QString &why)
+{
+    if (run != _run || !_loading)
+        return;
+    qCWarning(lcStudyItems) << "sentence texts not loaded:" << why;
+    ++_run;
+    _loading = false;
+    _start = -1;
+    _count = -1;
+    ProcessIndicator::shared()->setVisible(false);
+    emit loadFailed();
 }
 
 void StudyItemManager::onTextLoaded(quint64 run, const QString &text)

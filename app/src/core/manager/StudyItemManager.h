@@ -42,9 +42,15 @@ public:
 
 signals:
     void initCompleted();
+    // A text could neither be read nor fetched: the run ended with the network
+    // toast shown and the busy indicator hidden.
+    void loadFailed();
 
 private:
     void loadNext(quint64 run);
+    void read(quint64 run, const QString &path, bool fetched);
+    void fetch(quint64 run, const QString &path);
+    void fail(quint64 run, const QString &why);
     void onTextLoaded(quint64 run, const QString &text);
 
     NetManager *_net;

@@ -10,6 +10,7 @@
 #include "net/FileManager.h"
 #include "net/NetManager.h"
 #include "net/StoragePath.h"
+#include "platform/api/Platform.h"
 #include "utils/ProcessIndicator.h"
 
 #include <QLoggingCategory>
@@ -49,6 +50,12 @@ bool StudyListLoader::setData(bool isFavorList)
     return true;
 }
 
+void StudyListLoader::cancel()
+{
+    ++_run;
+    _loading = false;
+}
+
 void StudyListLoader::createWordIdx()
 {
     if (!_wordIdx.isEmpty())
@@ -66,34 +73,67 @@ void StudyListLoader::getTextData(const QString &kind)
     const int idxWord = _wordIdx.at(_position);
     const QString path =
         kind == NAG ? ContentPaths::nagTextPath(idxWord) : ContentPaths::senTextPath(idxWord);
-    if (path.isEmpty()) {
-        qCWarning(lcStudyList) << "no text for word" << idxWord;
-        return;
-    }
     const quint64 run = _run;
-    if (FileManager::checkFileExit(path)) {
-        onFileDownloaded(run, kind, StoragePath::toUrl(path));
+    if (path.isEmpty()) {
+        fail(run, QStringLiteral("no text for word %1").arg(idxWord));
         return;
     }
-    _files->downLoadFile(
-        path, ContentUrl::remoteUrl(path), this,
-        [this, run, kind](const QString &url) { onFileDownloaded(run, kind, url); });
+    if (FileManager::checkFileExit(path)) {
+        onFileDownloaded(run, kind, StoragePath::toUrl(path), false);
+        return;
+    }
+    download(run, kind, path);
 }
 
-void StudyListLoader::onFileDownloaded(quint64 run, const QString &kind, const QString &url)
+void StudyListLoader::download(quint64 run, const QString &kind, const QString &path)
+{
+    _files->downLoadFile(
+        path, ContentUrl::remoteUrl(path), this,
+        [this, run, kind](const QString &url) { onFileDownloaded(run, kind, url, true); },
+        [this, run](const QString &report) { fail(run, report); });
+}
+
+void StudyListLoader::onFileDownloaded(quint64 run, const QString &kind, const QString &url,
+                                       bool fetched)
 {
     if (run != _run || loadCanceled)
         return;
     if (kind == NAG)
         deleteOldFile(_wordIdx.at(_position));
-    _net->loadURL(url, this, [this, run, kind](const QString &text) {
-        if (run != _run || loadCanceled)
-            return;
-        if (kind == NAG)
-            onLoadedNagTxtFile(text);
-        else
-            onLoadedSenTxtFile(text);
-    });
+    _net->loadURL(
+        url, this,
+        [this, run, kind](const QString &text) {
+            if (run != _run || loadCanceled)
+                return;
+            if (kind == NAG)
+                onLoadedNagTxtFile(text);
+            else
+                onLoadedSenTxtFile(text);
+        },
+        [this, run, kind, url, fetched](const QString &report) {
+            if (run != _run || loadCanceled)
+                return;
+            // A stored copy that cannot be read (or was evicted meanwhile) is
+            // fetched again once; the download replaces it whole.
+            if (!fetched) {
+                qCInfo(lcStudyList) << "stored text unreadable, fetching again:" << report;
+                download(run, kind, StoragePath::relativeOf(url));
+                return;
+            }
+            Platform::toast()->show(FileManager::NETWORK_TOAST);
+            fail(run, report);
+        });
+}
+
+void StudyListLoader::fail(quint64 run, const QString &why)
+{
+    if (run != _run || loadCanceled || !_loading)
+        return;
+    qCWarning(lcStudyList) << "study list not loaded:" << why;
+    ++_run;
+    _loading = false;
+    ProcessIndicator::shared()->setVisible(false);
+    emit loadFailed();
 }
 
 void StudyListLoader::deleteOldFile(int idxWord)

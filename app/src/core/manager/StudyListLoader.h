@@ -30,6 +30,9 @@ public:
     // Starts loading the current set (StudyData's month and day) or My List.
     // Returns false, loading nothing, for My List without favourites.
     bool setData(bool isFavorList);
+    // Drops whatever is still in flight for this loader, whatever the flag
+    // says: a list opened meanwhile clears loadCanceled again.
+    void cancel();
 
     const QList<StudyListItem> &items() const { return _items; }
     const QList<int> &wordIdx() const { return _wordIdx; }
@@ -42,11 +45,16 @@ signals:
     void rowLoaded(int position, const StudyListItem &item);
     // Every row is in and published.
     void loadCompleted();
+    // A text could neither be read nor fetched: the loading ended with the
+    // network toast shown and the busy indicator hidden; the rows so far stay.
+    void loadFailed();
 
 private:
     void createWordIdx();
     void getTextData(const QString &kind);
-    void onFileDownloaded(quint64 run, const QString &kind, const QString &url);
+    void download(quint64 run, const QString &kind, const QString &path);
+    void onFileDownloaded(quint64 run, const QString &kind, const QString &url, bool fetched);
+    void fail(quint64 run, const QString &why);
     void deleteOldFile(int idxWord);
     void onLoadedNagTxtFile(const QString &text);
     void onLoadedSenTxtFile(const QString &text);

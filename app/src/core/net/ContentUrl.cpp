@@ -4,7 +4,11 @@
 
 QString ContentUrl::base()
 {
-    return AppSettings::SITE_FTP();
+    // A base set without its trailing "/" would glue the path onto its last folder.
+    QString base = AppSettings::SITE_FTP();
+    if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return base;
 }
 
 QString ContentUrl::remoteUrl(const QString &relativePath)

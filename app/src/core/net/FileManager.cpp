@@ -2,6 +2,8 @@
 #include "net/NetLog.h"
 
 #include "net/HttpCheck.h"
+#include "net/ReplyLimiter.h"
+#include "net/RequestLimits.h"
 #include "net/StoragePath.h"
 #include "platform/api/Platform.h"
 #include "utils/DurableFile.h"
@@ -15,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -71,6 +74,19 @@ bool FileManager::createFolders()
             ok = false;
     }
     return ok;
+}
+
+int FileManager::removeLeftovers()
+{
+    int removed = 0;
+    for (const QString &folder : folders()) {
+        const QString path = StoragePath::absolute(folder);
+        if (!path.isEmpty())
+            removed += DurableFile::removeLeftovers(path);
+    }
+    if (removed > 0)
+        qCInfo(lcFileManager) << "removed" << removed << "unfinished download(s)";
+    return removed;
 }
 
 bool FileManager::checkFileExit(const QString &relativePath)
@@ -131,28 +147,42 @@ bool FileManager::waitForDeletions(int msecs)
 }
 
 void FileManager::downLoadFile(const QString &localPath, const QString &remoteUrl, QObject *context,
-                               DownloadCallback onComplete)
+                               DownloadCallback onComplete, FailCallback onFail)
 {
     if (StoragePath::absolute(localPath).isEmpty()) {
         qCWarning(lcFileManager) << "refused download path" << localPath;
+        failLater(context, std::move(onFail), QStringLiteral("refused download path"));
         return;
     }
     const QUrl url(remoteUrl, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() ||
-        (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
+    if (!RequestLimits::allowedUrl(url)) {
         qCWarning(lcFileManager) << "refused download URL"
                                  << url.toDisplayString(QUrl::RemoveQuery);
-        showNetworkToast();
+        failLater(context, std::move(onFail), QStringLiteral("refused download URL"));
         return;
     }
 
     QNetworkRequest request(url);
     request.setTransferTimeout(_transferTimeout);
     QNetworkReply *reply = _network->get(request);
-    _downloads.insert(reply,
-                      Download{localPath, context, context != nullptr, std::move(onComplete)});
+    ReplyLimiter::apply(reply, RequestLimits::kindForPath(localPath));
+    _downloads.insert(reply, Download{localPath, context, context != nullptr, std::move(onComplete),
+                                      std::move(onFail)});
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     connect(reply, &QNetworkReply::finished, this, [this, reply]() { onFinished(reply); });
+}
+
+void FileManager::failLater(QObject *context, FailCallback onFail, const QString &report)
+{
+    const QPointer<QObject> guard(context);
+    const bool guarded = context != nullptr;
+    QTimer::singleShot(0, this, [guard, guarded, report, onFail = std::move(onFail)]() {
+        showNetworkToast();
+        if (guarded && !guard)
+            return;
+        if (onFail)
+            onFail(report);
+    });
 }
 
 void FileManager::stopDownload()
@@ -172,13 +202,14 @@ void FileManager::onFinished(QNetworkReply *reply)
     const Download download = it.value();
     _downloads.erase(it);
 
-    // An aborted reply is closed; reading it only warns.
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QByteArray body = ReplyLimiter::body(reply);
     const QString failure = HttpCheck::failure(reply, body.size());
     if (!failure.isEmpty()) {
         qCInfo(lcFileManager) << "download failed:"
                               << reply->url().toDisplayString(QUrl::RemoveQuery) << failure;
         showNetworkToast();
+        if (download.onFail && (!download.guarded || download.context))
+            download.onFail(failure);
         return;
     }
     // The owner is gone: nothing would record the file, so keep it out of the cache.
@@ -190,6 +221,10 @@ void FileManager::onFinished(QNetworkReply *reply)
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()) ||
         !DurableFile::replace(path, body, &error)) {
         qCWarning(lcFileManager) << "could not store" << download.localPath << error;
+        // A full or read-only storage: the learner can only retry, as after a network failure.
+        showNetworkToast();
+        if (download.onFail)
+            download.onFail(QStringLiteral("could not store the file"));
         return;
     }
     if (download.onComplete)

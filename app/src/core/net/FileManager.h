@@ -20,6 +20,7 @@ class FileManager : public QObject
 
 public:
     using DownloadCallback = std::function<void(const QString &storageUrl)>;
+    using FailCallback = std::function<void(const QString &report)>;
 
     static inline const QString NETWORK_TOAST = QStringLiteral("네트워크 상태를 확인해 주세요.");
     static constexpr int DEFAULT_TRANSFER_TIMEOUT_MS = 30000;
@@ -32,6 +33,9 @@ public:
     // The cache's folder layout under the storage root.
     static QStringList folders();
     static bool createFolders();
+    // Removes the temporaries of downloads killed before they were renamed into
+    // place; at start, before any download runs. Gives how many went.
+    static int removeLeftovers();
 
     // True when a file or folder exists at the path. Synchronous.
     static bool checkFileExit(const QString &relativePath);
@@ -51,10 +55,11 @@ public:
     // there, then calls onComplete with the file's "app-storage:/" URL (while
     // context lives). The body is written beside the target and renamed into
     // place once complete and synced, so no partial file is ever found there.
-    // A network failure, a non-success status or a short body shows the
-    // network toast and never calls back; a write failure just never calls back.
+    // Any failure (network, non-success status, short body, passed deadline,
+    // size cap, refused URL or path, a file that cannot be written) shows the
+    // network toast once and runs onFail (optional) instead of onComplete.
     void downLoadFile(const QString &localPath, const QString &remoteUrl, QObject *context,
-                      DownloadCallback onComplete);
+                      DownloadCallback onComplete, FailCallback onFail = {});
     // Aborts this instance's running downloads; their callbacks never run and
     // they leave no file.
     void stopDownload();
@@ -70,9 +75,11 @@ private:
         QPointer<QObject> context;
         bool guarded = false;
         DownloadCallback onComplete;
+        FailCallback onFail;
     };
 
     void onFinished(QNetworkReply *reply);
+    void failLater(QObject *context, FailCallback onFail, const QString &report);
     static void showNetworkToast();
 
     QNetworkAccessManager *_network;

@@ -1,10 +1,15 @@
 #include "net/HttpCheck.h"
 
+#include "net/ReplyLimiter.h"
+
 #include <QNetworkReply>
 #include <QUrl>
 
 QString HttpCheck::failure(QNetworkReply *reply, qint64 bodySize)
 {
+    // The limiter's abort names its own reason, not "Operation canceled".
+    if (const QString limit = ReplyLimiter::failure(reply); !limit.isEmpty())
+        return limit;
     if (reply->error() != QNetworkReply::NoError) {
         // Qt names the whole URL; a signed one carries its signature in the query.
         QString report = reply->errorString();

@@ -2,7 +2,10 @@
 #include "net/NetLog.h"
 
 #include "appdata/AppSettings.h"
+#include "net/ContentUrl.h"
 #include "net/HttpCheck.h"
+#include "net/ReplyLimiter.h"
+#include "net/RequestLimits.h"
 #include "net/StoragePath.h"
 
 #include <QFile>
@@ -18,12 +21,25 @@ NetManager::NetManager(QObject *parent) : QObject(parent), _network(new QNetwork
 
 QString NetManager::SITE_FTP()
 {
-    return AppSettings::SITE_FTP();
+    return ContentUrl::base();
 }
 
 QString NetManager::SITE_ETC()
 {
-    return AppSettings::SITE_FTP();
+    return ContentUrl::base();
+}
+
+void NetManager::refuse(const QString &report, QObject *context, ErrorCallback onIOError)
+{
+    // Reported later, like any failure, so that callers see one behaviour.
+    const QPointer<QObject> guard(context);
+    const bool guarded = context != nullptr;
+    QTimer::singleShot(0, this, [report, guard, guarded, onIOError = std::move(onIOError)]() {
+        if (guarded && !guard)
+            return;
+        if (onIOError)
+            onIOError(report);
+    });
 }
 
 void NetManager::loadURL(const QString &url, QObject *context, TextCallback onComplete,
@@ -34,18 +50,18 @@ void NetManager::loadURL(const QString &url, QObject *context, TextCallback onCo
         return;
     }
     const QUrl target(url, QUrl::StrictMode);
-    const QString scheme = target.scheme();
-    if (!target.isValid() || target.host().isEmpty() ||
-        (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+    if (!RequestLimits::allowedUrl(target)) {
         qCWarning(lcNetManager) << "refused URL"
                                 << (target.isValid() ? target.toDisplayString(QUrl::RemoveQuery)
                                                      : url);
+        refuse(QStringLiteral("refused URL"), context, std::move(onIOError));
         return;
     }
 
     QNetworkRequest request(target);
     request.setTransferTimeout(_transferTimeout);
     QNetworkReply *reply = _network->get(request);
+    ReplyLimiter::apply(reply, RequestLimits::kindForUrl(url));
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 
     const QPointer<QObject> guard(context);
@@ -55,8 +71,7 @@ void NetManager::loadURL(const QString &url, QObject *context, TextCallback onCo
              onIOError = std::move(onIOError)]() {
                 if (guarded && !guard)
                     return;
-                // An aborted reply is closed; reading it only warns.
-                const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+                const QByteArray body = ReplyLimiter::body(reply);
                 const QString failure = HttpCheck::failure(reply, body.size());
                 if (!failure.isEmpty()) {
                     qCInfo(lcNetManager)
@@ -77,6 +92,7 @@ void NetManager::loadStoredFile(const QString &url, QObject *context, TextCallba
     const QString path = StoragePath::absolute(StoragePath::relativeOf(url));
     if (path.isEmpty()) {
         qCWarning(lcNetManager) << "refused storage URL" << url;
+        refuse(QStringLiteral("refused storage URL"), context, std::move(onIOError));
         return;
     }
     // Read later, like a network load, so callers see one behaviour.
@@ -88,8 +104,12 @@ void NetManager::loadStoredFile(const QString &url, QObject *context, TextCallba
                            if (guarded && !guard)
                                return;
                            QFile file(path);
-                           if (!file.open(QIODevice::ReadOnly)) {
-                               const QString report = file.errorString();
+                           const qint64 cap = RequestLimits::TEXT_SIZE_CAP;
+                           if (!file.open(QIODevice::ReadOnly) || file.size() > cap) {
+                               const QString report =
+                                   file.isOpen()
+                                       ? QStringLiteral("stored file over %1 bytes").arg(cap)
+                                       : file.errorString();
                                qCInfo(lcNetManager) << "stored file unreadable:" << path << report;
                                if (onIOError)
                                    onIOError(report);

@@ -29,8 +29,9 @@ public:
     // GET of an http(s) URL, or a read of an "app-storage:/" file. Each call is
     // its own request and reaches its own callbacks, later, from the event loop,
     // and only while context lives (no context: always). A non-success status,
-    // a timeout or a missing stored file reach onIOError; a malformed URL or a
-    // refused scheme reaches neither callback.
+    // a passed deadline, an answer over its size cap, a missing or unreadable
+    // stored file, a malformed URL or a refused scheme (http while allowHttp is
+    // off) reach onIOError.
     void loadURL(const QString &url, QObject *context, TextCallback onComplete = {},
                  ErrorCallback onIOError = {});
 
@@ -41,6 +42,7 @@ public:
     QNetworkAccessManager *network() const { return _network; }
 
 private:
+    void refuse(const QString &report, QObject *context, ErrorCallback onIOError);
     void loadStoredFile(const QString &url, QObject *context, TextCallback onComplete,
                         ErrorCallback onIOError);
 

@@ -3,6 +3,8 @@
 
 #include "appdata/AppSettings.h"
 #include "net/HttpCheck.h"
+#include "net/ReplyLimiter.h"
+#include "net/RequestLimits.h"
 #include "net/UrlCodec.h"
 
 #include <QCoreApplication>
@@ -51,12 +53,7 @@ QNetworkAccessManager *network()
 
 bool allowedScheme(const QString &signedUrl)
 {
-    const QUrl url(signedUrl, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    return url.scheme() == QLatin1String("http") && AppSettings::ALLOW_HTTP();
+    return RequestLimits::allowedUrl(QUrl(signedUrl, QUrl::StrictMode));
 }
 
 void onFinished(QNetworkReply *reply)
@@ -70,8 +67,7 @@ void onFinished(QNetworkReply *reply)
     if (!request.alive())
         return;
 
-    // An aborted reply is closed; reading it only warns.
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QByteArray body = ReplyLimiter::body(reply);
     const QString failure = HttpCheck::failure(reply, body.size());
     if (!failure.isEmpty()) {
         qCInfo(lcUrlCripto) << "signing request failed:" << failure;
@@ -82,12 +78,16 @@ void onFinished(QNetworkReply *reply)
     const std::optional<QString> plain = URLCripto::decrypt(body.trimmed());
     if (!plain) {
         qCWarning(lcUrlCripto) << "signing answer does not decode";
+        if (request.onFail)
+            request.onFail(QStringLiteral("the signing answer does not decode"));
         return;
     }
     const QString signedUrl = URLCripto::SimpleDecrypt(*plain);
     if (!allowedScheme(signedUrl)) {
         // The query may carry the signature: name the scheme only.
         qCWarning(lcUrlCripto) << "refused signed URL with scheme" << QUrl(signedUrl).scheme();
+        if (request.onFail)
+            request.onFail(QStringLiteral("the signed URL is refused"));
         return;
     }
     if (request.onComplete)
@@ -124,9 +124,7 @@ void URLCripto::getURL(const QString &path, QObject *context, UrlCallback onComp
 
     const QUrl endpoint(AppSettings::REMOTE_URL(), QUrl::StrictMode);
     const QByteArray value = encrypt(SimpleEncrypt(path));
-    const bool endpointOk =
-        endpoint.isValid() && !endpoint.host().isEmpty() &&
-        (endpoint.scheme() == QLatin1String("https") || endpoint.scheme() == QLatin1String("http"));
+    const bool endpointOk = RequestLimits::allowedUrl(endpoint);
     if (!endpointOk || value.isEmpty()) {
         qCWarning(lcUrlCripto) << (endpointOk ? "cipher key is not usable"
                                               : "signing endpoint is not a web URL");
@@ -145,6 +143,7 @@ void URLCripto::getURL(const QString &path, QObject *context, UrlCallback onComp
     // Base64's "+", "/" and "=" must be escaped in a form body.
     QNetworkReply *reply =
         network()->post(post, "data=" + QUrl::toPercentEncoding(QString::fromLatin1(value)));
+    ReplyLimiter::apply(reply, RequestLimits::Kind::Signing);
     s.pending.insert(reply, std::move(request));
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply]() { onFinished(reply); });

@@ -29,10 +29,10 @@ public:
     static QString SimpleDecrypt(const QString &text);
 
     // Asks for the signed URL of path ("word/word_00027.mp3"). onComplete gets
-    // the URL; onFail (optional) a transport failure or a non-success status.
-    // An answer that does not decode, or a URL whose scheme is not allowed,
-    // ends the request without either callback. Callbacks run from the event
-    // loop while context lives (no context: always).
+    // the URL; onFail (optional) a transport failure, a non-success status, a
+    // passed deadline or size cap, an answer that does not decode or a URL
+    // whose scheme is not allowed (http while allowHttp is off). Callbacks run
+    // from the event loop while context lives (no context: always).
     static void getURL(const QString &path, QObject *context, UrlCallback onComplete,
                        FailCallback onFail = {});
     // Drops every pending request; none of their callbacks runs afterwards.

@@ -45,6 +45,8 @@ NotificationStore::NotificationStore(const QString &folder)
 
 QList<LocalNotification> NotificationStore::load(QString *error) const
 {
+    // A write killed before its rename leaves its temporary beside the list.
+    DurableFile::removeLeftovers(_folder, QLatin1String(FILE_NAME));
     QFile file(_path);
     if (!file.exists())
         return {};

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <algorithm>
 
 namespace {
@@ -46,6 +47,8 @@ void AssetManager::enqueue(const QString &path)
     const QString full = QDir::isAbsolutePath(path) ? path : QDir(_baseDir).filePath(path);
     const QFileInfo info(full);
     if (info.isDir()) {
+        if (enqueueIndexedFolder(full))
+            return;
         const auto files = QDir(full).entryInfoList(QDir::Files, QDir::Name);
         for (const QFileInfo &file : files)
             _queue.append({file.filePath(), _scaleFactor});
@@ -55,6 +58,88 @@ void AssetManager::enqueue(const QString &path)
     }
     // A missing file is kept in the queue so that loading reports it.
     _queue.append({full, _scaleFactor});
+}
+
+bool AssetManager::enqueueIndexedFolder(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists(QStringLiteral("index.xml")))
+        return false;
+    // The index stands for the pictures; other files (sounds, sheet lists)
+    // are queued as usual.
+    _queue.append({dir.filePath(QStringLiteral("index.xml")), _scaleFactor});
+    const auto files = dir.entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files) {
+        if (!isPicture(file.suffix().toLower()) && file.fileName() != u"index.xml")
+            _queue.append({file.filePath(), _scaleFactor});
+    }
+    return true;
+}
+
+void AssetManager::loadIndex(const QueuedFile &file)
+{
+    QFile xml(file.path);
+    if (!xml.open(QIODevice::ReadOnly)) {
+        qCWarning(lcAssets) << "unreadable folder index" << file.path;
+        return;
+    }
+    const QDir dir = QFileInfo(file.path).dir();
+    QXmlStreamReader reader(&xml);
+    int pictures = 0;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == u"Pictures")
+            continue;
+        if (reader.name() == u"Picture") {
+            const QString name = reader.attributes().value(QLatin1String("name")).toString();
+            const QString fileName = reader.attributes().value(QLatin1String("file")).toString();
+            // Only plain names inside the folder: the index must not point elsewhere.
+            if (!name.isEmpty() && !fileName.isEmpty() && !fileName.contains(u'/') &&
+                !fileName.contains(u'\\') && fileName != u".." &&
+                isPicture(QFileInfo(fileName).suffix().toLower())) {
+                _textures.remove(name);
+                _pictureFiles.insert(name, {dir.filePath(fileName), file.scale});
+                ++pictures;
+            }
+        }
+        reader.skipCurrentElement();
+    }
+    if (reader.hasError())
+        qCWarning(lcAssets) << "folder index" << file.path << reader.errorString();
+    qCDebug(lcAssets) << "folder index" << file.path << pictures << "pictures";
+}
+
+void AssetManager::warmUp(const QStringList &files, QObject *context, std::function<void()> done)
+{
+    const bool idle = _warmQueue.isEmpty();
+    for (const QString &file : files)
+        _warmQueue.append(QDir::isAbsolutePath(file) ? file : QDir(_baseDir).filePath(file));
+    _warmContext = context;
+    _warmDone = std::move(done);
+    if (idle)
+        QTimer::singleShot(0, this, &AssetManager::warmNext);
+}
+
+void AssetManager::warmNext()
+{
+    if (_warmQueue.isEmpty())
+        return;
+    const QString path = _warmQueue.takeFirst();
+    if (!_warmed.contains(path)) {
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        if (image.isNull())
+            qCDebug(lcAssets) << "not warmed" << path << reader.errorString();
+        else
+            _warmed.insert(path, image);
+    }
+    if (!_warmQueue.isEmpty()) {
+        QTimer::singleShot(0, this, &AssetManager::warmNext);
+        return;
+    }
+    auto done = std::move(_warmDone);
+    _warmDone = nullptr;
+    if (done && _warmContext)
+        done();
 }
 
 void AssetManager::loadQueue(std::function<void(double)> onProgress, QObject *context)
@@ -114,8 +199,8 @@ void AssetManager::loadFile(const QueuedFile &file)
         _textures.remove(name);
         _pictureFiles.insert(name, {file.path, file.scale});
     } else if (suffix == u"xml" && name == u"index") {
-        // A picture folder's own list of sizes and slices, not a sheet.
-        qCDebug(lcAssets) << "folder index" << file.path;
+        // A picture folder's own list of names and sizes, not a sheet.
+        loadIndex(file);
     } else if (suffix == u"xml") {
         QFile xml(file.path);
         if (!xml.open(QIODevice::ReadOnly)) {
@@ -160,11 +245,14 @@ QImage AssetManager::decodedPicture(const QString &name) const
     const auto file = _pictureFiles.constFind(name);
     if (file == _pictureFiles.constEnd())
         return {};
-    QImageReader reader(file->path);
-    QImage image = reader.read();
+    QImage image = _warmed.take(file->path);
     if (image.isNull()) {
-        qCWarning(lcAssets) << "unreadable picture" << file->path << reader.errorString();
-        return {};
+        QImageReader reader(file->path);
+        image = reader.read();
+        if (image.isNull()) {
+            qCWarning(lcAssets) << "unreadable picture" << file->path << reader.errorString();
+            return {};
+        }
     }
     image.setDevicePixelRatio(file->scale);
     _textures.insert(name, image);

@@ -46,6 +46,13 @@ public:
     // logged and skipped. The callback is dropped once context is gone.
     void loadQueue(std::function<void(double)> onProgress, QObject *context);
 
+    // Decodes the given picture files (relative to the base folder) ahead of
+    // the queue, one an event-loop turn so that animations keep running; when
+    // the queue later indexes them their first request costs nothing. done
+    // runs once all are decoded, unless context is gone.
+    void warmUp(const QStringList &files, QObject *context, std::function<void()> done = {});
+    bool isWarmingUp() const { return !_warmQueue.isEmpty(); }
+
     // A picture by name: a loaded picture file, else a frame of a loaded sheet.
     // Its device pixel ratio is its scale. Null when unknown.
     QImage getTexture(const QString &name) const;
@@ -75,6 +82,10 @@ private:
 
     void loadNext();
     void loadFile(const QueuedFile &file);
+    // A folder with an index lists its pictures there: no need to open each.
+    bool enqueueIndexedFolder(const QString &folder);
+    void loadIndex(const QueuedFile &file);
+    void warmNext();
     void finishSheets();
 
     QString _baseDir;
@@ -95,6 +106,11 @@ private:
     };
     QImage decodedPicture(const QString &name) const;
     QHash<QString, PictureFile> _pictureFiles;
+    // Pictures decoded ahead of the queue, by absolute path, without scale.
+    mutable QHash<QString, QImage> _warmed;
+    QStringList _warmQueue;
+    QPointer<QObject> _warmContext;
+    std::function<void()> _warmDone;
     mutable QHash<QString, QImage> _textures;
     QHash<QString, std::shared_ptr<const TextureAtlas>> _atlases;
     QHash<QString, QUrl> _sounds;

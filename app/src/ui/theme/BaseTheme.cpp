@@ -180,6 +180,8 @@ void BaseTheme::initializeDimensions()
     _alertTitleFontSize = 34;
     _titleFontSize = 38;
     _popUpTitleFontSize = 40;
+    // The quiz result's score: the theme's large size.
+    _scoreFontSize = 54;
 }
 
 void BaseTheme::initializeFonts()

@@ -46,6 +46,7 @@ class BaseTheme : public QObject
     Q_PROPERTY(int alertTitleFontSize READ alertTitleFontSize NOTIFY styleChanged)
     Q_PROPERTY(int titleFontSize READ titleFontSize NOTIFY styleChanged)
     Q_PROPERTY(int popUpTitleFontSize READ popUpTitleFontSize NOTIFY styleChanged)
+    Q_PROPERTY(int scoreFontSize READ scoreFontSize NOTIFY styleChanged)
     // Font families the app's two font names resolve to.
     Q_PROPERTY(QString mainFontFamily READ mainFontFamily NOTIFY styleChanged)
     Q_PROPERTY(QString boldFontFamily READ boldFontFamily NOTIFY styleChanged)
@@ -139,6 +140,7 @@ public:
     int alertTitleFontSize() const { return _alertTitleFontSize; }
     int titleFontSize() const { return _titleFontSize; }
     int popUpTitleFontSize() const { return _popUpTitleFontSize; }
+    int scoreFontSize() const { return _scoreFontSize; }
     QString mainFontFamily() const { return _mainFontFamily; }
     QString boldFontFamily() const { return _boldFontFamily; }
     QColor stageColor() const { return _stageColor; }
@@ -211,6 +213,7 @@ private:
     int _alertTitleFontSize = 0;
     int _titleFontSize = 0;
     int _popUpTitleFontSize = 0;
+    int _scoreFontSize = 0;
     QString _mainFontFamily;
     QString _boldFontFamily;
     QColor _stageColor;

@@ -94,7 +94,8 @@ void BaseTheme::registerButtonStyles()
     icon.upSkin.clear();
     icon.downSkin.clear();
     icon.icon = atlas(QStringLiteral("btnBack"));
-    icon.label = makeFormat(main, 30, light);
+    // White on the coral header reads well enough only in bold.
+    icon.label = makeFormat(AppSettings::BOLD_FONT, 30, light);
     icon.minTouchHeight = 110;
     icon.downScale = 0.96;
     registerSkin(SkinKind::Button, QStringLiteral("icon-button"), icon);

@@ -2,6 +2,29 @@
 
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <optional>
+
+namespace {
+
+// x, y, width and height as whole numbers whose far edges still fit an int;
+// QRect would overflow on anything larger.
+std::optional<QRect> frameRect(const QXmlStreamAttributes &attrs)
+{
+    qint64 v[4];
+    const char *const keys[4] = {"x", "y", "width", "height"};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = attrs.value(QLatin1String(keys[i])).toLongLong(&ok);
+        if (!ok || v[i] < 0 || v[i] > TextureAtlas::MAX_EXTENT)
+            return std::nullopt;
+    }
+    if (v[2] == 0 || v[3] == 0 || v[0] + v[2] > TextureAtlas::MAX_EXTENT ||
+        v[1] + v[3] > TextureAtlas::MAX_EXTENT)
+        return std::nullopt;
+    return QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+}
+
+} // namespace
 
 bool TextureAtlas::parse(const QByteArray &xml, qreal defaultScale, QString *error)
 {
@@ -22,12 +45,9 @@ bool TextureAtlas::parse(const QByteArray &xml, qreal defaultScale, QString *err
                 _scale = scale;
         } else if (reader.name() == u"SubTexture") {
             const QString name = attrs.value(QLatin1String("name")).toString();
-            const QRect rect(attrs.value(QLatin1String("x")).toInt(),
-                             attrs.value(QLatin1String("y")).toInt(),
-                             attrs.value(QLatin1String("width")).toInt(),
-                             attrs.value(QLatin1String("height")).toInt());
-            if (!name.isEmpty() && rect.isValid())
-                _frames.insert(name, rect);
+            const std::optional<QRect> rect = frameRect(attrs);
+            if (!name.isEmpty() && rect)
+                _frames.insert(name, *rect);
         }
     }
     if (reader.hasError() || !sawRoot) {

@@ -12,6 +12,9 @@
 class TextureAtlas
 {
 public:
+    // No sheet is larger; a frame reaching past it is refused.
+    static constexpr qint64 MAX_EXTENT = 1 << 16;
+
     TextureAtlas() = default;
 
     // Reads the frame list. The scale attribute of the list wins over

@@ -53,10 +53,21 @@ void IntroMovie::tap()
 
 void IntroMovie::end()
 {
+    finish(true);
+}
+
+void IntroMovie::failed()
+{
+    finish(false);
+}
+
+void IntroMovie::finish(bool seen)
+{
     if (!_playing)
         return;
     _playing = false;
-    LocalSaveData::setIsRunPast(true);
+    if (seen)
+        LocalSaveData::setIsRunPast(true);
     emit playingChanged();
     emit ended();
 }

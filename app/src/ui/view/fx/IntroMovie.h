@@ -37,6 +37,8 @@ public:
     Q_INVOKABLE void tap();
     // The last frame was reached.
     Q_INVOKABLE void reachedEnd() { end(); }
+    // The movie cannot be played: it goes away but is not counted as seen.
+    Q_INVOKABLE void failed();
     void end();
 
 signals:
@@ -44,6 +46,8 @@ signals:
     void ended();
 
 private:
+    void finish(bool seen);
+
     QString _installDir;
     bool _playing = false;
     bool _loaded = false;

@@ -78,6 +78,8 @@ public:
     StripPageModel *pages() const { return _pages; }
     // Every picture the room itself may ask for by a name it builds.
     static QStringList pictureNames();
+    static QString catBackdropOf(int grade);
+    static QStringList catFramesOf(int grade);
     int currentPage() const { return _currentPage; }
     QString testButtonName() const { return _testName; }
     QString testButtonPicture() const { return _testPicture; }
@@ -104,8 +106,6 @@ private:
     void setNotice(const QString &text);
     void nameRow(const QVariantMap &row);
     void leave(const QString &signal);
-    static QString catBackdropOf(int grade);
-    static QStringList catFramesOf(int grade);
     int leadingPlaceholderPages() const { return _mCurrentMonth == 0 ? 0 : 1; }
 
     int _mCurrentMonth = 0;

@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vembrik
+
+// A button of the quiz's bottom bar: a white bold label on the bar's colour,
+// shrinking a little while pressed.
+T.AbstractButton {
+    id: button
+
+    height: 110
+    scale: button.down ? 0.97 : 1
+    Accessible.role: Accessible.Button
+    Accessible.name: button.text
+
+    contentItem: Text {
+        text: button.text
+        font.family: Theme.boldFontFamily
+        font.pixelSize: Theme.alertTitleFontSize
+        color: Theme.lightTextColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

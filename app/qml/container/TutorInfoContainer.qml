@@ -1,0 +1,78 @@
+import QtQuick
+import Vembrik
+
+// The tutor introduction: the tutor's picture, links to the tutor's social
+// and video pages, and a close button.
+PopUpPanel {
+    id: panel
+    objectName: "tutorInfo"
+
+    required property TutorInfoContainerBackend popUp
+
+    width: 510
+    height: 680
+    title: "선생님 소개"
+
+    Image {
+        id: introduction
+        objectName: "tutorPicture"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 115
+        source: Theme.atlas("PuIntroduction")
+    }
+
+    Row {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: introduction.y + introduction.height + 30
+        spacing: 20
+
+        Image {
+            objectName: "tutorSocial"
+            source: Theme.asset("btnFacebook")
+            scale: socialTap.pressed ? 0.98 : 1
+            Accessible.name: "선생님 페이스북"
+            Accessible.role: Accessible.Link
+            Accessible.onPressAction: panel.popUp.pressSocial()
+
+            MouseArea {
+                id: socialTap
+                anchors.fill: parent
+                anchors.margins: -8
+                onClicked: panel.popUp.pressSocial()
+            }
+        }
+
+        Image {
+            objectName: "tutorVideo"
+            source: Theme.asset("btnYoutube")
+            scale: videoTap.pressed ? 0.98 : 1
+            Accessible.name: "선생님 유튜브"
+            Accessible.role: Accessible.Link
+            Accessible.onPressAction: panel.popUp.pressVideo()
+
+            MouseArea {
+                id: videoTap
+                anchors.fill: parent
+                anchors.margins: -8
+                onClicked: panel.popUp.pressVideo()
+            }
+        }
+    }
+
+    Image {
+        objectName: "tutorClose"
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        y: 15
+        source: Theme.asset("btnClose")
+        Accessible.name: "닫기"
+        Accessible.role: Accessible.Button
+        Accessible.onPressAction: panel.popUp.pressClose()
+
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -12
+            onClicked: panel.popUp.pressClose()
+        }
+    }
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vembrik
+
+// One choice of the quiz: its number picture and the translation, wrapped.
+// The row grows when a long text needs more than one row's height.
+T.AbstractButton {
+    id: row
+
+    required property int index
+    required property string numberPicture
+    required property string choiceText
+    required property bool selected
+
+    objectName: "choice" + row.index
+    width: 640
+    height: Math.max(100, label.height + 30)
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: "보기 " + (row.index + 1) + ": " + row.choiceText
+    Accessible.checkable: true
+    Accessible.checked: row.selected
+
+    background: Rectangle {
+        color: row.selected ? "#55535C" : "transparent"
+        border.color: row.selected ? Theme.accentColor : "transparent"
+        border.width: 3
+        radius: 10
+    }
+
+    contentItem: content
+
+    Item {
+        id: content
+
+        Image {
+            id: number
+            x: 30
+            anchors.verticalCenter: parent.verticalCenter
+            source: Theme.asset(row.numberPicture)
+        }
+
+        StyledLabel {
+            id: label
+            objectName: "choiceText" + row.index
+            x: 120
+            anchors.verticalCenter: parent.verticalCenter
+            width: 490
+            styleName: "quizTransLabelFormat"
+            text: row.choiceText
+        }
+    }
+}

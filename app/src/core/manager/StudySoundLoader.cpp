@@ -65,8 +65,10 @@ void StudySoundLoader::download(int id, const QString &signedUrl)
         return;
     const Pending &p = _pending[id];
     const QString path = CacheRecorder::relativePath(p.kind, p.idxWord);
-    _files->downLoadFile(path, signedUrl, this,
-                         [this, id, path](const QString &) { finish(id, localUrl(path), true); });
+    _files->downLoadFile(
+        path, signedUrl, this,
+        [this, id, path](const QString &) { finish(id, localUrl(path), true); },
+        [this, id](const QString &) { finish(id, {}, false, Failure::Download); });
 }
 
 void StudySoundLoader::finish(int id, const QUrl &url, bool ok, Failure failure)

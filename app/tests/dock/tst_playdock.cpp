@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(loader.pendingCount(), 0);
     }
 
-    void loaderEndsAFailedDownloadAtItsDeadline()
+    void loaderReportsAFailedDownload()
     {
         // The signer hands out a link to a file that is not there.
         TestHttpServer fake;

@@ -158,7 +158,14 @@ private slots:
     void playAllThroughASetToTheStudyRoom()
     {
         openSetOne();
-        handOver(0, true);
+        // The study list loads the set's texts from the server; then play all.
+        QVERIFY(_driver->waitFor(
+            [&] {
+                _driver->tap(QStringLiteral("btnPlayAll"));
+                return _driver->currentScreen() == M::STUDY_ITEM_SCREEN;
+            },
+            20000));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ITEM_SCREEN));
         StudyItemScreen *screen = pager();
         QVERIFY(screen);
         QCOMPARE(screen->title(), QStringLiteral("   1/10"));

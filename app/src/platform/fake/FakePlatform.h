@@ -26,5 +26,6 @@ struct FakePlatform
     FakeNotificationService *notifications = nullptr;
     FakeMediaSessionService *mediaSession = nullptr;
 
-    static FakePlatform install();
+    // notifications, when given, is installed in place of a fresh fake.
+    static FakePlatform install(FakeNotificationService *notifications = nullptr);
 };

@@ -14,6 +14,7 @@ FakePlatform FakePlatform::install(FakeNotificationService *notifications)
     fakes.deviceInfo = new FakeDeviceInfoService;
     fakes.appState = new FakeAppStateService;
     fakes.notifications = notifications ? notifications : new FakeNotificationService;
+    fakes.mediaSession = new FakeMediaSessionService;
 
     PlatformServices services;
     services.toast = fakes.toast;
@@ -25,6 +26,7 @@ FakePlatform FakePlatform::install(FakeNotificationService *notifications)
     services.deviceInfo = fakes.deviceInfo;
     services.appState = fakes.appState;
     services.notifications = fakes.notifications;
+    services.mediaSession = fakes.mediaSession;
     Platform::install(services);
     return fakes;
 }

@@ -12,16 +12,20 @@ Item {
 
     visible: view.movie !== null && view.movie.playing
 
+    // The source is set only while the movie plays: a start without the movie
+    // opens no file and builds no decoder for it.
     onVisibleChanged: {
-        if (view.visible)
+        if (view.visible) {
+            player.source = view.movie.source;
             player.play();
-        else
+        } else {
             player.stop();
+            player.source = "";
+        }
     }
 
     MediaPlayer {
         id: player
-        source: view.movie ? view.movie.source : ""
         videoOutput: output
 
         onMediaStatusChanged: {

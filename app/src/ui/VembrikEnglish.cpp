@@ -53,7 +53,8 @@ void VembrikEnglish::computeDesignSpace()
     AppSettings::width = ds.width;
     AppSettings::height = ds.height;
     // The pictures at the density the screen shows, from the splash on.
-    _packagedScale = AssetManager::packagedScaleFor(screen.width(), qGuiApp->devicePixelRatio());
+    _packagedScale =
+        AssetManager::packagedScaleFor(screen.width(), qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
     EmbedAssets::setScale(_packagedScale);
 }
 

@@ -18,9 +18,9 @@ Item {
     // opens no file and builds no decoder for it.
     onVisibleChanged: {
         if (view.visible) {
+            // Played once loaded: a movie ended before then has no pipeline to stop.
             player.source = view.movie.source;
             view.holding = true;
-            player.play();
         } else {
             view.release();
         }
@@ -56,8 +56,11 @@ Item {
             }
             if (!view.movie)
                 return;
-            if (player.mediaStatus === MediaPlayer.LoadedMedia || player.mediaStatus === MediaPlayer.BufferedMedia)
+            if (player.mediaStatus === MediaPlayer.LoadedMedia || player.mediaStatus === MediaPlayer.BufferedMedia) {
+                if (player.playbackState !== MediaPlayer.PlayingState)
+                    player.play();
                 view.movie.loaded();
+            }
             else if (player.mediaStatus === MediaPlayer.EndOfMedia)
                 view.movie.reachedEnd();
             else if (player.mediaStatus === MediaPlayer.InvalidMedia)

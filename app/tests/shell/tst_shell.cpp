@@ -74,6 +74,9 @@ private slots:
         QObject *player = _driver->window()->findChild<QObject *>("introPlayer");
         QVERIFY(player);
         QCOMPARE(player->property("source").toUrl(), movie->source());
+        // It plays once loaded.
+        QVERIFY(_driver->waitFor(
+            [player] { return player->property("playbackState").toInt() == 1; }, 5000));
         // One tap warns, the second ends it.
         movie->loaded();
         QVERIFY(_driver->tap("introMovie"));

@@ -36,7 +36,7 @@ done
 [[ -f $appdir/vembrik && ! -L $appdir/vembrik ]] || fail "lib/vembrik/vembrik is missing"
 
 # The asset folders, file for file as the build puts them next to the built app.
-folders=(atlas image atlascat sound movie)
+folders=(atlas image atlascat sound movie 1x/atlas 1x/image 1x/atlascat)
 for dir in "${folders[@]}"; do
     [[ -n $(ls -A "$appdir/$dir" 2>/dev/null) ]] || fail "lib/vembrik/$dir is missing or empty"
 done
@@ -97,10 +97,11 @@ kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=
 
+# The desktop's 405-wide window reads the 1 px picture set.
 problems=$(grep -E "missing asset|empty asset folder|unreadable|did not load|pictures missing|no picture named|Failed to get image" "$log" || true)
 if [[ -n $problems ]] || ! grep -q "settings/settings.json" "$log" ||
    ! grep -q "vembrik.app: started" "$log" ||
-   ! grep -q "folder index \"$appdir/image/index.xml\"" "$log"; then
+   ! grep -q "folder index \"$appdir/1x/image/index.xml\"" "$log"; then
     cat "$log"
     fail "the installed app did not start cleanly with its assets from $appdir"
 fi

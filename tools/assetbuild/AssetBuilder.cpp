@@ -71,6 +71,11 @@ QString AssetBuilder::outputPath(const ManifestEntry &entry) const
            QStringLiteral(".png");
 }
 
+bool AssetBuilder::wants(Group group) const
+{
+    return _o.groups.isEmpty() || _o.groups.contains(group);
+}
+
 bool AssetBuilder::readManifests(QList<ManifestEntry> &entries, QStringList &artDirs)
 {
     ManifestReader reader;
@@ -115,6 +120,8 @@ bool AssetBuilder::prepareJobs(const QList<ManifestEntry> &entries, const QStrin
 {
     for (int i = 0; i < entries.size(); ++i) {
         const ManifestEntry &e = entries.at(i);
+        if (!wants(e.group))
+            continue;
         const QString manifestName =
             QFileInfo(artDirs.at(i) == _o.artDir ? _o.manifest : _o.standIn).fileName();
         Job job;
@@ -265,6 +272,8 @@ int AssetBuilder::removeStale()
     int removed = 0;
     for (Group g : {Group::Atlas, Group::Spinner, Group::Image, Group::AtlasCat, Group::Embed,
                     Group::Movie}) {
+        if (!wants(g))
+            continue;
         QDir dir(_o.outDir + QLatin1Char('/') + folderOf(g));
         const auto files = dir.entryInfoList({QStringLiteral("*.png")}, QDir::Files);
         for (const QFileInfo &f : files) {
@@ -277,6 +286,9 @@ int AssetBuilder::removeStale()
 
 bool AssetBuilder::writeContactSheet(bool anyChange)
 {
+    // A partial build (another density of the same art) needs no review page of its own.
+    if (!_o.groups.isEmpty())
+        return false;
     const QString path = _o.outDir + QStringLiteral("/contact-sheet.png");
     const QFileInfo contact(path);
     bool stale = _o.force || anyChange || !contact.exists() ||
@@ -334,14 +346,19 @@ int AssetBuilder::run()
     bool changed = false;
     for (const Job &job : std::as_const(_jobs))
         changed = changed || job.rendered;
-    QString atlas, spinner;
-    changed = writeSheet(Group::Atlas, QStringLiteral("atlas"), QStringLiteral("atlas"), &atlas) ||
-              changed;
-    changed = writeSheet(Group::Spinner, QStringLiteral("spinner"), QStringLiteral("loading"),
-                         &spinner) ||
-              changed;
-    changed = writeIndex(Group::Image, QStringLiteral("image")) || changed;
-    changed = writeIndex(Group::AtlasCat, QStringLiteral("atlascat")) || changed;
+    QString atlas = QStringLiteral("no atlas"), spinner = QStringLiteral("no spinner");
+    if (wants(Group::Atlas))
+        changed =
+            writeSheet(Group::Atlas, QStringLiteral("atlas"), QStringLiteral("atlas"), &atlas) ||
+            changed;
+    if (wants(Group::Spinner))
+        changed = writeSheet(Group::Spinner, QStringLiteral("spinner"), QStringLiteral("loading"),
+                             &spinner) ||
+                  changed;
+    if (wants(Group::Image))
+        changed = writeIndex(Group::Image, QStringLiteral("image")) || changed;
+    if (wants(Group::AtlasCat))
+        changed = writeIndex(Group::AtlasCat, QStringLiteral("atlascat")) || changed;
     const int removed = removeStale();
     changed = changed || removed > 0;
     const bool contact = writeContactSheet(changed);
@@ -358,6 +375,8 @@ int AssetBuilder::run()
                 .arg(_jobs.size() - rendered)
                 .arg(atlas, spinner)
                 .arg(removed)
-                .arg(contact ? QStringLiteral("written") : QStringLiteral("up to date")));
+                .arg(!_o.groups.isEmpty() ? QStringLiteral("not made (some groups only)")
+                     : contact            ? QStringLiteral("written")
+                                          : QStringLiteral("up to date")));
     return 0;
 }

@@ -26,6 +26,8 @@ public:
         bool force = false;
         bool quiet = false;
         int jobs = 0; // 0: one a core
+        // Only these groups, and no contact sheet; empty: every group.
+        QList<ManifestEntry::Group> groups;
     };
 
     explicit AssetBuilder(const Options &options);
@@ -48,6 +50,7 @@ private:
     };
 
     QString outputPath(const ManifestEntry &entry) const;
+    bool wants(ManifestEntry::Group group) const;
     bool readManifests(QList<ManifestEntry> &entries, QStringList &artDirs);
     bool prepareJobs(const QList<ManifestEntry> &entries, const QStringList &artDirs);
     void renderAll();

@@ -47,12 +47,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption jobsOpt({QStringLiteral("j"), QStringLiteral("jobs")},
                                      QStringLiteral("Rendering threads (default: one a core)."),
                                      QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption groupsOpt(
+        QStringLiteral("groups"),
+        QStringLiteral("Only these groups, comma-separated (atlas, image, atlascat, embed, "
+                       "spinner, movie), and no contact sheet: another density of the same art."),
+        QStringLiteral("list"));
     const QCommandLineOption forceOpt(QStringLiteral("force"),
                                       QStringLiteral("Render everything again."));
     const QCommandLineOption quietOpt({QStringLiteral("q"), QStringLiteral("quiet")},
                                       QStringLiteral("Print errors only."));
     parser.addOptions({manifestOpt, artOpt, outOpt, standInOpt, scaleOpt, movieScaleOpt, fontOpt,
-                       jobsOpt, forceOpt, quietOpt});
+                       jobsOpt, groupsOpt, forceOpt, quietOpt});
     parser.process(app);
 
     auto usage = [](const QString &text) {
@@ -80,6 +85,22 @@ int main(int argc, char *argv[])
     o.jobs = parser.value(jobsOpt).toInt(&ok);
     if (!ok || o.jobs < 0)
         return usage(QStringLiteral("bad --jobs %1").arg(parser.value(jobsOpt)));
+    if (parser.isSet(groupsOpt)) {
+        using Group = ManifestEntry::Group;
+        const QStringList names = parser.value(groupsOpt).split(QLatin1Char(','));
+        for (const QString &name : names) {
+            bool known = false;
+            for (Group g : {Group::Atlas, Group::Image, Group::AtlasCat, Group::Embed,
+                            Group::Spinner, Group::Movie}) {
+                if (ManifestEntry::groupName(g) == name.trimmed()) {
+                    o.groups.append(g);
+                    known = true;
+                }
+            }
+            if (!known)
+                return usage(QStringLiteral("unknown group \"%1\" in --groups").arg(name));
+        }
+    }
     o.fonts = parser.values(fontOpt);
     o.force = parser.isSet(forceOpt);
     o.quiet = parser.isSet(quietOpt);

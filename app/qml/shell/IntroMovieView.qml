@@ -11,24 +11,56 @@ Item {
     property IntroMovieBackend movie
 
     visible: view.movie !== null && view.movie.playing
+    // The player holds the movie's file.
+    property bool holding: false
 
+    // The source is set only while the movie plays: a start without the movie
+    // opens no file and builds no decoder for it.
     onVisibleChanged: {
-        if (view.visible)
-            player.play();
-        else
-            player.stop();
+        if (view.visible) {
+            // Played once loaded: a movie ended before then has no pipeline to stop.
+            player.source = view.movie.source;
+            view.holding = true;
+        } else {
+            view.release();
+        }
+    }
+
+    // Stopping or clearing a movie that is still loading holds the UI thread
+    // until the load is over (about a second here): a movie ended that
+    // early is let go once it has loaded.
+    function release() {
+        if (view.visible || !view.holding || player.mediaStatus === MediaPlayer.LoadingMedia)
+            return;
+        player.stop();
+        player.source = "";
+        view.holding = false;
+    }
+
+    // Out of the player's own signal, so that stopping does not run inside it.
+    Timer {
+        id: lateRelease
+        interval: 0
+        onTriggered: view.release()
     }
 
     MediaPlayer {
         id: player
-        source: view.movie ? view.movie.source : ""
+        objectName: "introPlayer"
         videoOutput: output
 
         onMediaStatusChanged: {
+            if (!view.visible) {
+                lateRelease.restart();
+                return;
+            }
             if (!view.movie)
                 return;
-            if (player.mediaStatus === MediaPlayer.LoadedMedia || player.mediaStatus === MediaPlayer.BufferedMedia)
+            if (player.mediaStatus === MediaPlayer.LoadedMedia || player.mediaStatus === MediaPlayer.BufferedMedia) {
+                if (player.playbackState !== MediaPlayer.PlayingState)
+                    player.play();
                 view.movie.loaded();
+            }
             else if (player.mediaStatus === MediaPlayer.EndOfMedia)
                 view.movie.reachedEnd();
             else if (player.mediaStatus === MediaPlayer.InvalidMedia)

@@ -11,6 +11,7 @@
 #include "net/FileManager.h"
 #include "net/NetManager.h"
 #include "platform/api/Platform.h"
+#include "theme/AssetManager.h"
 #include "theme/AtlasTheme.h"
 #include "theme/CustomTheme.h"
 #include "utils/DeviceInfo.h"
@@ -174,7 +175,7 @@ void Root::start(AssetManager *assets, std::function<void()> continuation)
         onThemeComplete();
         return;
     }
-    _theme = std::make_unique<AtlasTheme>(ATLAS_PATH, assets);
+    _theme = std::make_unique<AtlasTheme>(assets->pictureFolder(ATLAS_PATH), assets);
     connect(_theme.get(), &BaseTheme::complete, this, &Root::onThemeComplete);
 }
 

@@ -34,6 +34,7 @@ class Root : public QObject
     Q_PROPERTY(int designHeight READ designHeight CONSTANT)
 
 public:
+    // The picture sheet's folder; the store's pictureFolder() gives it in the set in use.
     static inline const QString ATLAS_PATH = QStringLiteral("atlas");
     static inline const QString UPDATE_TITLE = QStringLiteral("업데이트");
     static inline const QString UPDATE_MESSAGE = QStringLiteral("최신버전으로 업데이트 해주세요.");

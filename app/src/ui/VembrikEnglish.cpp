@@ -13,6 +13,7 @@
 #include "platform/api/Platform.h"
 #include "theme/AssetManager.h"
 #include "theme/BaseTheme.h"
+#include "theme/EmbedAssets.h"
 #include "utils/NotificationsHelper.h"
 #include "view/fx/AlertPresenter.h"
 #include "view/fx/FirstSplash.h"
@@ -22,6 +23,7 @@
 #include "view/screens/MainScreen.h"
 #include "view/screens/StudyRoomScreen.h"
 
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -50,6 +52,10 @@ void VembrikEnglish::computeDesignSpace()
     AppSettings::ratio = ds.ratio;
     AppSettings::width = ds.width;
     AppSettings::height = ds.height;
+    // The pictures at the density the screen shows, from the splash on.
+    _packagedScale =
+        AssetManager::packagedScaleFor(screen.width(), qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    EmbedAssets::setScale(_packagedScale);
 }
 
 bool VembrikEnglish::run()
@@ -80,9 +86,10 @@ void VembrikEnglish::showFirstSplash()
 void VembrikEnglish::queueAssets()
 {
     _installDir = _options.installDir.isEmpty() ? AssetManager::installDir() : _options.installDir;
-    _assets = std::make_unique<AssetManager>(_installDir);
-    for (const char *folder : {"image", "atlascat", "sound"})
-        _assets->enqueue(QLatin1String(folder));
+    _assets = std::make_unique<AssetManager>(_installDir, _packagedScale);
+    _assets->enqueue(_assets->pictureFolder(QStringLiteral("image")));
+    _assets->enqueue(_assets->pictureFolder(QStringLiteral("atlascat")));
+    _assets->enqueue(QStringLiteral("sound"));
 }
 
 // The display layer with Root: the QML engine and the main window.
@@ -127,13 +134,15 @@ void VembrikEnglish::warmUpFirstFrame()
                                 StudyRoomScreen::TEST_READY_PICTURE,
                                 StudyRoomScreen::TEST_LOCKED_PICTURE,
                                 StudyRoomScreen::TEST_SCORED_PICTURE};
+    const QString image = _assets->pictureFolder(QStringLiteral("image"));
     for (const QString &name : images + SetItem::pictureNames())
-        files.append(QStringLiteral("image/%1.png").arg(name));
-    files.append(Root::ATLAS_PATH + QStringLiteral("/atlas.png"));
+        files.append(QStringLiteral("%1/%2.png").arg(image, name));
+    files.append(_assets->pictureFolder(Root::ATLAS_PATH) + QStringLiteral("/atlas.png"));
     const int grade = AttendanceManager::storedGrade();
+    const QString atlascat = _assets->pictureFolder(QStringLiteral("atlascat"));
     for (const QString &name :
          QStringList{StudyRoomScreen::catBackdropOf(grade)} + StudyRoomScreen::catFramesOf(grade))
-        files.append(QStringLiteral("atlascat/%1.png").arg(name));
+        files.append(QStringLiteral("%1/%2.png").arg(atlascat, name));
     _assets->warmUp(files, this);
 }
 

@@ -48,6 +48,8 @@ public:
     Root *root() const { return _root; }
     IntroMovie *introMovie() const { return _introMovie; }
     AssetManager *assets() const { return _assets.get(); }
+    // The packaged picture set in use, in pixels a design unit (1 or 2).
+    qreal packagedScale() const { return _packagedScale; }
 
 signals:
     // The main window exists (hooks such as start-up timing attach here).
@@ -71,6 +73,7 @@ private:
 
     Options _options;
     std::unique_ptr<AssetManager> _assets;
+    qreal _packagedScale = 2;
     QString _installDir;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     std::unique_ptr<QWindow> _firstSplash;

@@ -13,6 +13,7 @@
 #include "view/screens/MainScreen.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 using M = MainScreen;
@@ -69,6 +70,13 @@ private slots:
         QVERIFY(!CacheSaveData::showUpdateInfo);
         IntroMovie *movie = _driver->app()->introMovie();
         QVERIFY(movie->playing());
+        // The player holds the movie's file only while it plays.
+        QObject *player = _driver->window()->findChild<QObject *>("introPlayer");
+        QVERIFY(player);
+        QCOMPARE(player->property("source").toUrl(), movie->source());
+        // It plays once loaded.
+        QVERIFY(_driver->waitFor(
+            [player] { return player->property("playbackState").toInt() == 1; }, 5000));
         // One tap warns, the second ends it.
         movie->loaded();
         QVERIFY(_driver->tap("introMovie"));
@@ -83,6 +91,9 @@ private slots:
         QVERIFY(!movie->playing());
         QVERIFY(LocalSaveData::isRunPast());
         QVERIFY(_driver->app()->root()->touchable());
+        // Let go once it has loaded, if it was still loading.
+        QVERIFY(_driver->waitFor([player] { return player->property("source").toUrl().isEmpty(); },
+                                 5000));
 
         // A learner's change survives; the defaults are not written again.
         LocalSaveData::setEnableAlarm(false);
@@ -91,6 +102,10 @@ private slots:
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
         QVERIFY(!_driver->app()->introMovie()->playing());
         QVERIFY(_driver->app()->root()->touchable());
+        // A later run never gives the player the movie.
+        QObject *laterPlayer = _driver->window()->findChild<QObject *>("introPlayer");
+        QVERIFY(laterPlayer);
+        QVERIFY(laterPlayer->property("source").toUrl().isEmpty());
         QVERIFY(!LocalSaveData::enableAlarm());
         QCOMPARE(*LocalSaveData::downloadedWordIdx(), QList<int>{5});
         QVERIFY(!CacheSaveData::showUpdateInfo);

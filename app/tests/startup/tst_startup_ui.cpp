@@ -4,6 +4,10 @@
 #include "appdata/AppDB.h"
 #include "platform/api/LocalNotification.h"
 #include "platform/fake/FakePlatform.h"
+#include "theme/AssetManager.h"
+#include "theme/BaseTheme.h"
+#include "theme/EmbedAssets.h"
+#include "theme/PictureProvider.h"
 #include "utils/ProcessIndicator.h"
 #include "view/fx/ToastQueue.h"
 #include "view/screens/MainScreen.h"
@@ -11,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QTest>
 
 using M = MainScreen;
@@ -145,6 +151,57 @@ private slots:
         _driver->screenshot("database-failed");
         QVERIFY(_driver->tap("confirmYes"));
         QCOMPARE(_driver->fakes().appExit->exitCodes, QList<int>{1});
+    }
+
+    // The desktop's window shows a design unit with one pixel: the 1 px set
+    // serves it; a phone's 1080 pixels take the 2 px set. Either way the views
+    // get the same design sizes.
+    void pictureSetFollowsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<qreal>("scale");
+        QTest::addRow("desktop window 405 wide") << QSize(405, 720) << qreal(1);
+        QTest::addRow("phone 1080 wide") << QSize(1080, 1920) << qreal(2);
+    }
+    void pictureSetFollowsTheScreen()
+    {
+        QFETCH(QSize, window);
+        QFETCH(qreal, scale);
+        _driver->markPastFirstRun();
+        _driver->setWindowSize(window);
+        QVERIFY(_driver->startServer());
+        QVERIFY(_driver->startApp());
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+        QCOMPARE(_driver->app()->packagedScale(), scale);
+        QCOMPARE(_driver->app()->assets()->packagedScale(), scale);
+
+        // Design sizes from the 2 px files beside the app.
+        const QString appDir = QStringLiteral(VEMBRIK_APP_DIR);
+        auto *engine = _driver->app()->engine();
+        for (const auto &[provider, name] :
+             {std::pair{BaseTheme::ASSETS_PROVIDER, QStringLiteral("btnSetting")},
+              std::pair{BaseTheme::ATLAS_PROVIDER, QStringLiteral("bgHeader")},
+              std::pair{BaseTheme::EMBED_PROVIDER, EmbedAssets::BACKGROUND}}) {
+            auto *pictures = static_cast<PictureProvider *>(engine->imageProvider(provider));
+            QVERIFY(pictures);
+            const QImage picture = pictures->picture(name);
+            QVERIFY2(!picture.isNull(), qPrintable(name));
+            QCOMPARE(picture.devicePixelRatio(), scale);
+            // The texture the scene sees is in design units whatever the set.
+            QSize size;
+            std::unique_ptr<QQuickTextureFactory> texture(
+                pictures->requestTexture(name, &size, QSize()));
+            QVERIFY(texture);
+            QCOMPARE(size, (QSizeF(picture.size()) / scale).toSize());
+        }
+        // The cat's backdrop as the view shows it.
+        QQuickItem *backdrop = _driver->find("catBackdrop");
+        QVERIFY(backdrop);
+        QCOMPARE(backdrop->property("status").toInt(), 1); // Image.Ready
+        const QString name = backdrop->property("source").toUrl().fileName();
+        const QSize backdropSize = QImage(appDir + "/atlascat/" + name + ".png").size() / 2;
+        QVERIFY2(!backdropSize.isEmpty(), qPrintable(name));
+        QCOMPARE(backdrop->property("sourceSize").toSize(), backdropSize);
     }
 };
 

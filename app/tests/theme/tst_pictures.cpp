@@ -4,6 +4,7 @@
 // atlas("name") / asset("name") calls (C++ and Theme.atlas / Theme.asset in QML)
 // and "image://atlas|assets|embed/name" literals. Names that backends hand to
 // the views are asked from each backend in computedNames() below.
+#include "theme/AssetManager.h"
 #include "theme/AtlasTheme.h"
 #include "theme/BaseTheme.h"
 #include "theme/EmbedAssets.h"
@@ -16,6 +17,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -32,7 +34,18 @@ struct ManifestRow
 {
     QString group;
     QRectF slice;
+    QSizeF size; // design units
 };
+
+// The two packaged sets: pixels a design unit and the folder prefix.
+const QList<std::pair<qreal, QString>> SETS = {{2, QString()}, {1, "1x/"}};
+
+// A set's picture of a design size: that many pixels a unit, rounded as the build does.
+QSize pixelsOf(QSizeF design, qreal scale)
+{
+    return QSize(std::max(1, int(std::lround(design.width() * scale))),
+                 std::max(1, int(std::lround(design.height() * scale))));
+}
 
 QString sourceDir()
 {
@@ -116,7 +129,7 @@ QHash<QString, ManifestRow> readManifest(QString *error)
         const QStringList cells = lines[i].split('\t');
         if (cells.size() < 5 || cells[0].startsWith('#'))
             continue;
-        ManifestRow row{cells[1], {}};
+        ManifestRow row{cells[1], {}, QSizeF(cells[3].toDouble(), cells[4].toDouble())};
         const QStringList slice = cells.value(5).split(',');
         if (slice.size() == 4)
             row.slice = QRectF(slice[0].toDouble(), slice[1].toDouble(), slice[2].toDouble(),
@@ -141,10 +154,13 @@ private slots:
     void spinnerFrames();
     void frameRectangles_data();
     void frameRectangles();
+    void packagedSetOfTheScreen_data();
+    void packagedSetOfTheScreen();
 
 private:
     QHash<QString, ManifestRow> _manifest;
     TextureAtlas _sheet;
+    TextureAtlas _lowDensitySheet;
 };
 
 void PicturesTest::initTestCase()
@@ -155,6 +171,11 @@ void PicturesTest::initTestCase()
     QFile xml(assetsDir() + "/atlas/atlas.xml");
     QVERIFY2(xml.open(QIODevice::ReadOnly), qPrintable(xml.fileName() + " not built"));
     QVERIFY(_sheet.parse(xml.readAll(), 1, &error));
+    QFile lowXml(assetsDir() + "/1x/atlas/atlas.xml");
+    QVERIFY2(lowXml.open(QIODevice::ReadOnly), qPrintable(lowXml.fileName() + " not built"));
+    QVERIFY(_lowDensitySheet.parse(lowXml.readAll(), 1, &error));
+    QCOMPARE(_sheet.scale(), 2.0);
+    QCOMPARE(_lowDensitySheet.scale(), 1.0);
 }
 
 void PicturesTest::everyNameExists_data()
@@ -182,22 +203,35 @@ void PicturesTest::everyNameExists()
     QFETCH(QString, name);
     QFETCH(QString, where);
     const QString context = QStringLiteral("%1 \"%2\" asked for at %3").arg(source, name, where);
-    if (source == "embed") {
-        const QString path = EmbedAssets::resourcePath(name);
-        QVERIFY2(!path.isEmpty(), qPrintable(context + ": no such key"));
-        QVERIFY2(!QImage(path).isNull(), qPrintable(context + ": not in " + path));
-        return;
-    }
+    // Every name in both packaged sets, each picture at its set's pixels a unit.
     const auto row = _manifest.constFind(name);
     QVERIFY2(row != _manifest.constEnd(), qPrintable(context + ": not in the manifest"));
+    if (source == "embed") {
+        for (const auto &[scale, prefix] : SETS) {
+            const QString path = EmbedAssets::resourcePath(name, scale);
+            QVERIFY2(path.startsWith(":/" + prefix + "embed/"), qPrintable(context + ": " + path));
+            const QImage picture(path);
+            QVERIFY2(!picture.isNull(), qPrintable(context + ": not in " + path));
+            QCOMPARE(picture.size(), pixelsOf(row->size, scale));
+        }
+        return;
+    }
     if (source == "atlas") {
         QVERIFY2(row->group == "atlas", qPrintable(context + ": manifest group " + row->group));
-        QVERIFY2(_sheet.contains(name), qPrintable(context + ": not in the built sheet"));
+        for (const TextureAtlas *sheet : {&_sheet, &_lowDensitySheet}) {
+            QVERIFY2(sheet->contains(name), qPrintable(context + ": not in the built sheet at " +
+                                                       QString::number(sheet->scale())));
+            QCOMPARE(sheet->frame(name).size(), pixelsOf(row->size, sheet->scale()));
+        }
     } else {
         QVERIFY2(row->group == "image" || row->group == "atlascat",
                  qPrintable(context + ": manifest group " + row->group));
-        const QString file = QStringLiteral("%1/%2/%3.png").arg(assetsDir(), row->group, name);
-        QVERIFY2(QFileInfo::exists(file), qPrintable(context + ": not built at " + file));
+        for (const auto &[scale, prefix] : SETS) {
+            const QString file =
+                QStringLiteral("%1/%2%3/%4.png").arg(assetsDir(), prefix, row->group, name);
+            QVERIFY2(QFileInfo::exists(file), qPrintable(context + ": not built at " + file));
+            QCOMPARE(QImageReader(file).size(), pixelsOf(row->size, scale));
+        }
     }
 }
 
@@ -261,6 +295,31 @@ void PicturesTest::frameRectangles()
     // A refused frame gives no picture, even from a large sheet.
     sheet.setImage(QImage(64, 64, QImage::Format_ARGB32));
     QCOMPARE(sheet.texture("f").isNull(), !kept);
+}
+
+void PicturesTest::packagedSetOfTheScreen_data()
+{
+    QTest::addColumn<double>("windowWidth");
+    QTest::addColumn<double>("devicePixelRatio");
+    QTest::addColumn<qreal>("scale");
+    QTest::addRow("desktop window 405 wide") << 405.0 << 1.0 << qreal(1);
+    QTest::addRow("one pixel a unit exactly") << 640.0 << 1.0 << qreal(1);
+    QTest::addRow("just over one pixel a unit") << 641.0 << 1.0 << qreal(2);
+    QTest::addRow("phone 1080 wide") << 1080.0 << 1.0 << qreal(2);
+    QTest::addRow("405 wide on a screen of ratio 2") << 405.0 << 2.0 << qreal(2);
+    QTest::addRow("320 wide on a screen of ratio 2") << 320.0 << 2.0 << qreal(1);
+    QTest::addRow("no ratio reported") << 405.0 << 0.0 << qreal(1);
+}
+
+void PicturesTest::packagedSetOfTheScreen()
+{
+    QFETCH(double, windowWidth);
+    QFETCH(double, devicePixelRatio);
+    QFETCH(qreal, scale);
+    QCOMPARE(AssetManager::packagedScaleFor(windowWidth, devicePixelRatio), scale);
+    const AssetManager store(assetsDir(), scale);
+    QCOMPARE(store.packagedScale(), scale);
+    QCOMPARE(store.pictureFolder("atlas"), scale == 1 ? QString("1x/atlas") : QString("atlas"));
 }
 
 QTEST_GUILESS_MAIN(PicturesTest)

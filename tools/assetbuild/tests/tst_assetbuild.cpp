@@ -93,6 +93,7 @@ private slots:
     void init();
     void buildsSheetsAndPictures();
     void scaleOption();
+    void groupsOption();
     void manifestErrors_data();
     void manifestErrors();
     void incrementalRebuild();
@@ -209,6 +210,42 @@ void TestAssetBuild::scaleOption()
     QCOMPARE(frames.value(QStringLiteral("button-up-skin")).rect.size(), QSize(60, 60));
     QCOMPARE(frames.value(QStringLiteral("button-up-skin")).slice, QStringLiteral("5,5,50,50"));
     QCOMPARE(QImage(_out + QStringLiteral("/embed/BACKGROUND.png")).size(), QSize(640, 1136));
+}
+
+// The app's 1 px set: some groups only, beside the full build, redrawn only when stale.
+void TestAssetBuild::groupsOption()
+{
+    const QStringList args = {
+        QStringLiteral("-m"),       _src + QStringLiteral("/manifest.tsv"),
+        QStringLiteral("-o"),       _out,
+        QStringLiteral("--scale"),  QStringLiteral("1"),
+        QStringLiteral("--groups"), QStringLiteral("atlas,image,atlascat,embed")};
+    Run run = runTool(args);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QLatin1String("8 rendered")), qPrintable(run.out));
+    double scale = 0;
+    QString imagePath;
+    const auto frames = readFrames(_out + QStringLiteral("/atlas/atlas.xml"), &scale, &imagePath);
+    QCOMPARE(scale, 1.0);
+    QCOMPARE(frames.size(), 3);
+    QCOMPARE(QImage(_out + QStringLiteral("/embed/BACKGROUND.png")).size(), QSize(640, 1136));
+    QCOMPARE(QImage(_out + QStringLiteral("/image/bgBtnWord.png")).size(), QSize(77, 77));
+    QCOMPARE(QImage(_out + QStringLiteral("/atlascat/cat_1.png")).size(), QSize(120, 100));
+    QVERIFY(QFile::exists(_out + QStringLiteral("/image/index.xml")));
+    for (const QString &absent : {QStringLiteral("spinner"), QStringLiteral("movie-frames"),
+                                  QStringLiteral("contact-sheet.png")})
+        QVERIFY2(!QFileInfo::exists(_out + QLatin1Char('/') + absent), qPrintable(absent));
+
+    run = runTool(args);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QLatin1String("0 rendered, 8 up to date")), qPrintable(run.out));
+
+    run =
+        runTool({QStringLiteral("-m"), _src + QStringLiteral("/manifest.tsv"), QStringLiteral("-o"),
+                 _out, QStringLiteral("--groups"), QStringLiteral("atlas,sheet")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QLatin1String("unknown group \"sheet\" in --groups")),
+             qPrintable(run.err));
 }
 
 void TestAssetBuild::manifestErrors_data()

@@ -1,4 +1,5 @@
 #include "theme/AssetManager.h"
+#include "DesignSpace.h"
 #include "theme/ThemeLog.h"
 
 #include <QCoreApplication>
@@ -32,8 +33,24 @@ QStringList sorted(QStringList list)
 } // namespace
 
 AssetManager::AssetManager(const QString &baseDir, qreal scaleFactor, QObject *parent)
-    : QObject(parent), _baseDir(baseDir), _scaleFactor(scaleFactor)
+    : QObject(parent)
+    , _baseDir(baseDir)
+    , _scaleFactor(scaleFactor)
+    , _packagedScale(scaleFactor <= LOW_DENSITY_SCALE ? LOW_DENSITY_SCALE : PACKAGED_SCALE)
 {}
+
+qreal AssetManager::packagedScaleFor(double windowWidth, double devicePixelRatio)
+{
+    const double pixelsPerUnit =
+        windowWidth / DesignSpace::DESIGN_WIDTH * (devicePixelRatio > 0 ? devicePixelRatio : 1);
+    return pixelsPerUnit <= LOW_DENSITY_SCALE ? LOW_DENSITY_SCALE : PACKAGED_SCALE;
+}
+
+QString AssetManager::pictureFolder(const QString &folder) const
+{
+    return _packagedScale == LOW_DENSITY_SCALE ? LOW_DENSITY_DIR + QLatin1Char('/') + folder
+                                               : folder;
+}
 
 AssetManager::~AssetManager() = default;
 

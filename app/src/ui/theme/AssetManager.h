@@ -21,9 +21,19 @@ class AssetManager : public QObject
     Q_OBJECT
 
 public:
-    // Pixels a design unit of the packaged pictures.
+    // Pixels a design unit of the packaged pictures: the install folder's
+    // picture folders hold them at 2, the same folders under LOW_DENSITY_DIR
+    // at 1 for screens that show no more.
     static constexpr qreal PACKAGED_SCALE = 2;
+    static constexpr qreal LOW_DENSITY_SCALE = 1;
+    static inline const QString LOW_DENSITY_DIR = QStringLiteral("1x");
 
+    // The packaged set a screen needs: up to one screen pixel a design unit
+    // (window pixels / 640, times the device pixel ratio) the 1 px set, else
+    // the 2 px set.
+    static qreal packagedScaleFor(double windowWidth, double devicePixelRatio);
+
+    // scaleFactor also picks the packaged set that pictureFolder() names.
     explicit AssetManager(const QString &baseDir, qreal scaleFactor = PACKAGED_SCALE,
                           QObject *parent = nullptr);
     ~AssetManager() override;
@@ -34,6 +44,11 @@ public:
     QString baseDir() const { return _baseDir; }
     qreal scaleFactor() const { return _scaleFactor; }
     void setScaleFactor(qreal factor) { _scaleFactor = factor; }
+    // The packaged set this store reads, in pixels a design unit.
+    qreal packagedScale() const { return _packagedScale; }
+    // A packaged picture folder ("image", "atlascat", "atlas") of that set,
+    // relative to the base folder.
+    QString pictureFolder(const QString &folder) const;
 
     // Queues a folder (its files, not its subfolders) or one file, relative to
     // the base folder or absolute. Nothing loads until loadQueue().
@@ -90,6 +105,7 @@ private:
 
     QString _baseDir;
     qreal _scaleFactor;
+    qreal _packagedScale;
     QList<QueuedFile> _queue;
     QList<QueuedFile> _loadingFiles;
     int _loaded = 0;

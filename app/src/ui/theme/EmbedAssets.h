@@ -12,11 +12,15 @@ public:
     static inline const QString LOGO_CENTER = QStringLiteral("LOGO_CENTER");
     static inline const QString LOGO_PLENDIX = QStringLiteral("LOGO_PLENDIX");
 
-    // Design units a picture pixel of the embedded pictures.
-    static constexpr qreal SCALE = 2;
+    // Pixels a design unit of the embedded pictures: a 2 px set and a 1 px
+    // set are built in (AssetManager::packagedScaleFor picks one); 2 unless set.
+    static qreal scale();
+    // Picks the set for the requests that follow.
+    static void setScale(qreal packagedScale);
 
     // nullptr for an unknown key or a picture missing from the build.
     static const QImage *getTexture(const QString &key);
-    // The resource file behind a key, empty for an unknown key.
+    // The resource file behind a key in the current set, empty for an unknown key.
     static QString resourcePath(const QString &key);
+    static QString resourcePath(const QString &key, qreal packagedScale);
 };

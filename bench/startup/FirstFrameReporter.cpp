@@ -15,7 +15,8 @@
 
 namespace {
 
-// Paint events of the first splash; the report follows the paint.
+// Paint events of the first splash: the window paints (and flushes) here, so
+// the report comes right after its first frame, not at the next loop turn.
 class PaintWatcher : public QObject
 {
 public:
@@ -24,11 +25,14 @@ public:
     {}
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && _painted)
-            QTimer::singleShot(0, this, std::exchange(_painted, nullptr));
-        return false;
+        if (event->type() != QEvent::Paint || !_painted)
+            return false;
+        watched->removeEventFilter(this);
+        watched->event(event);
+        std::exchange(_painted, nullptr)();
+        return true;
     }
 
 private:

@@ -23,6 +23,7 @@
 #include "view/screens/MainScreen.h"
 #include "view/screens/StudyRoomScreen.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,6 +81,9 @@ void VembrikEnglish::showFirstSplash()
     _firstSplash->resize(_options.windowSize);
     _firstSplash->show();
     emit firstSplashCreated(_firstSplash.get());
+    // Let it paint now: the display layer's engine takes a while to load, and
+    // the learner should see the splash meanwhile, not a blank window.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // Queued only: nothing is read until the theme loads the queue.

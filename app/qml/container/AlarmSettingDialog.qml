@@ -42,18 +42,24 @@ PopUpPanel {
 
         ChoiceButton {
             objectName: "choice0"
+            name: "1일 뒤 복습"
+            checked: dialog.popUp.selectedIndex === 0
             source: dialog.popUp.selectedIndex === 0 ? Theme.asset("PuBtnDay_s") : Theme.asset("PuBtnDay_n")
             onTapped: dialog.popUp.tapChoice(0)
         }
 
         ChoiceButton {
             objectName: "choice1"
+            name: "1주일 뒤 복습"
+            checked: dialog.popUp.selectedIndex === 1
             source: dialog.popUp.selectedIndex === 1 ? Theme.asset("PuBtnWeek_s") : Theme.asset("PuBtnWeek_n")
             onTapped: dialog.popUp.tapChoice(1)
         }
 
         ChoiceButton {
             objectName: "choice2"
+            name: "30일 뒤 복습"
+            checked: dialog.popUp.selectedIndex === 2
             source: dialog.popUp.selectedIndex === 2 ? Theme.asset("PuBtnMonth_s") : Theme.asset("PuBtnMonth_n")
             onTapped: dialog.popUp.tapChoice(2)
         }
@@ -66,10 +72,9 @@ PopUpPanel {
         y: 15
         source: Theme.asset("btnClose")
 
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -12
-            onClicked: dialog.popUp.pressClose()
+        TapArea {
+            name: "닫기"
+            onActivated: dialog.popUp.pressClose()
         }
     }
 

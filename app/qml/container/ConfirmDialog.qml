@@ -20,6 +20,8 @@ PopUpPanel {
 
     Text {
         objectName: "confirmMessage"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         y: 95
         width: dialog.width
         height: 150

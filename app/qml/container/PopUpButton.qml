@@ -14,6 +14,12 @@ T.AbstractButton {
 
     height: 77
     scale: button.down ? 0.98 : 1
+    Accessible.role: Accessible.Button
+    Accessible.name: Theme.spokenText(button.text)
+    Accessible.onPressAction: {
+        if (button.enabled)
+            button.clicked();
+    }
 
     background: NineSlice {
         source: button.skin

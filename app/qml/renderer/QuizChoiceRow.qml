@@ -19,6 +19,14 @@ T.AbstractButton {
     Accessible.name: "보기 " + (row.index + 1) + ": " + row.choiceText
     Accessible.checkable: true
     Accessible.checked: row.selected
+    // A screen reader's press does what a tap does.
+    Accessible.onPressAction: {
+        if (!row.enabled)
+            return;
+        if (row.checkable)
+            row.toggle();
+        row.clicked();
+    }
 
     background: Rectangle {
         color: row.selected ? "#55535C" : "transparent"

@@ -22,6 +22,7 @@ ScreenView {
 
         rightItems: HeaderButton {
             objectName: "lessonListClose"
+            name: "닫기"
             source: Theme.asset("btnClose")
             onTapped: lessons.backKey()
         }
@@ -68,11 +69,22 @@ ScreenView {
         delegate: Item {
             id: row
             required property string text
+            required property string spokenName
             required property string background
             required property int index
             objectName: "lessonRow" + row.index
             width: 640
             height: 130
+
+            function choose() {
+                // Again on the same row counts as a new choice.
+                row.ListView.view.currentIndex = -1;
+                row.ListView.view.currentIndex = row.index;
+            }
+
+            Accessible.role: Accessible.Button
+            Accessible.name: row.spokenName
+            Accessible.onPressAction: row.choose()
 
             Image {
                 anchors.fill: parent
@@ -87,11 +99,7 @@ ScreenView {
             }
 
             TapHandler {
-                onTapped: {
-                    // Again on the same row counts as a new choice.
-                    row.ListView.view.currentIndex = -1;
-                    row.ListView.view.currentIndex = row.index;
-                }
+                onTapped: row.choose()
             }
         }
     }

@@ -28,12 +28,14 @@ ScreenView {
 
         leftItems: HeaderButton {
             objectName: "btnLessonList"
+            name: "레슨 목록"
             source: Theme.asset("btnLessonList")
             onTapped: room.pressLessonList()
         }
 
         rightItems: HeaderButton {
             objectName: "btnSetting"
+            name: "설정"
             source: Theme.asset("btnSetting")
             onTapped: room.pressSettings()
         }
@@ -47,10 +49,10 @@ ScreenView {
         anchors.topMargin: 18
         source: myListTap.pressed ? Theme.asset("btnMyList_s") : Theme.asset("btnMyList_n")
 
-        MouseArea {
+        TapArea {
             id: myListTap
-            anchors.fill: parent
-            onClicked: room.pressMyList()
+            name: "My List"
+            onActivated: room.pressMyList()
         }
     }
 
@@ -86,10 +88,10 @@ ScreenView {
             onTriggered: cat.frame = (cat.frame + 1) % room.catFramePictures.length
         }
 
-        MouseArea {
+        TapArea {
             id: catTap
-            anchors.fill: parent
-            onClicked: room.pressCat()
+            name: room.catName
+            onActivated: room.pressCat()
         }
     }
 
@@ -107,6 +109,8 @@ ScreenView {
     StyledLabel {
         id: notice
         objectName: "notice"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: notice.text
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: cat.bottom
         anchors.topMargin: 24
@@ -152,10 +156,10 @@ ScreenView {
             scale: previousTap.pressed ? 0.98 : 1
             source: Theme.asset("btnLeft_n")
 
-            MouseArea {
+            TapArea {
                 id: previousTap
-                anchors.fill: parent
-                onClicked: room.pagePrevious()
+                name: "이전 레슨"
+                onActivated: room.pagePrevious()
             }
         }
 
@@ -167,10 +171,10 @@ ScreenView {
             scale: nextTap.pressed ? 0.98 : 1
             source: Theme.asset("btnRight_n")
 
-            MouseArea {
+            TapArea {
                 id: nextTap
-                anchors.fill: parent
-                onClicked: room.pageNext()
+                name: "다음 레슨"
+                onActivated: room.pageNext()
             }
         }
     }
@@ -284,10 +288,10 @@ ScreenView {
             color: Theme.darkTextColor
         }
 
-        MouseArea {
+        TapArea {
             id: testTap
-            anchors.fill: parent
-            onClicked: room.pressTest()
+            name: room.testButtonSpokenName
+            onActivated: room.pressTest()
         }
     }
 }

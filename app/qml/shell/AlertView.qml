@@ -29,6 +29,8 @@ Item {
 
             Text {
                 objectName: "alertTitle"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 width: parent.width
                 text: AlertPresenter.title
                 font.family: Theme.boldFontFamily
@@ -39,6 +41,8 @@ Item {
 
             Text {
                 objectName: "alertMessage"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width
                 text: AlertPresenter.message
                 font.family: Theme.mainFontFamily

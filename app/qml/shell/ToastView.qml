@@ -25,6 +25,8 @@ Item {
         Text {
             id: label
             objectName: "toastText"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: label.text
             anchors.centerIn: parent
             width: Math.min(implicitWidth, toastView.width - 136)
             text: ToastQueue.text

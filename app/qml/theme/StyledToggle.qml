@@ -14,6 +14,15 @@ T.AbstractButton {
     property buttonSkin trackSkin: Theme.toggleTrackStyle(control.trackStyleName)
 
     checkable: true
+    Accessible.name: Theme.spokenText(control.text)
+    // A screen reader's press does what a tap does.
+    Accessible.onPressAction: {
+        if (!control.enabled)
+            return;
+        if (control.checkable)
+            control.toggle();
+        control.clicked();
+    }
     implicitWidth: track.implicitWidth
     implicitHeight: Math.max(track.implicitHeight, thumb.implicitHeight)
 

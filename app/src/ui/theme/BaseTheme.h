@@ -61,6 +61,8 @@ class BaseTheme : public QObject
     Q_PROPERTY(qreal overlayOpacity READ overlayOpacity NOTIFY styleChanged)
     Q_PROPERTY(QColor headerShadowColor READ headerShadowColor NOTIFY styleChanged)
     // Nine-slice grids: the stretchable centre, in picture units.
+    // The smallest touch area of a control, both ways (48 dp on a phone).
+    Q_PROPERTY(qreal minTouchSize READ minTouchSize CONSTANT)
     Q_PROPERTY(QRectF defaultGrid READ defaultGrid CONSTANT)
     Q_PROPERTY(QRectF buttonGrid READ buttonGrid CONSTANT)
     Q_PROPERTY(QRectF selectedButtonGrid READ selectedButtonGrid CONSTANT)
@@ -104,6 +106,9 @@ public:
     Q_INVOKABLE static QString atlas(const QString &name);
     Q_INVOKABLE static QString asset(const QString &name);
     Q_INVOKABLE static QString embed(const QString &key);
+    // A label as a screen reader should say it: the spaces that spread a
+    // Korean word's syllables ("확     인") taken out, other spaces kept.
+    Q_INVOKABLE static QString spokenText(const QString &label);
 
     // Runs the initialisation steps in order (done by AtlasTheme once its
     // sheet has loaded).
@@ -120,6 +125,8 @@ public:
     // A registered easing ("custom_easeOutElastic"), linear when unknown.
     Q_INVOKABLE QEasingCurve easing(const QString &name) const;
 
+    static constexpr qreal MIN_TOUCH_SIZE = 85;
+    qreal minTouchSize() const { return MIN_TOUCH_SIZE; }
     qreal scale() const { return _scale; }
     qreal gridSize() const { return _gridSize; }
     qreal gutterSize() const { return _gutterSize; }

@@ -12,7 +12,7 @@ Item {
     signal tapped
 
     width: 88
-    height: 85
+    height: 88
 
     Image {
         anchors.centerIn: parent

@@ -69,6 +69,8 @@ private:
 
         const QStringList names = ScreenAudit::accessibilityProblems(window());
         QVERIFY2(names.isEmpty(), qPrintable(name + ":\n  " + names.join("\n  ")));
+        const QStringList touches = ScreenAudit::touchProblems(window());
+        QVERIFY2(touches.isEmpty(), qPrintable(name + ":\n  " + touches.join("\n  ")));
     }
 
     bool pressNamed(const QString &name)

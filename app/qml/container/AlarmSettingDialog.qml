@@ -30,7 +30,7 @@ PopUpPanel {
         text: dialog.popUp.message
         font.family: Theme.boldFontFamily
         font.pixelSize: Theme.bodyFontSize
-        color: "black"
+        color: Theme.darkTextColor
         horizontalAlignment: Text.AlignHCenter
     }
 

@@ -28,7 +28,7 @@ PopUpPanel {
         text: dialog.popUp.content
         font.family: Theme.boldFontFamily
         font.pixelSize: Theme.bodyFontSize
-        color: "#4A4A4A"
+        color: Theme.darkTextColor
         lineHeightMode: Text.FixedHeight
         lineHeight: Theme.bodyFontSize + 10
         horizontalAlignment: Text.AlignHCenter

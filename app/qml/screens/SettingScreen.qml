@@ -115,7 +115,6 @@ ScreenView {
         text: settings.versionText
         font.family: Theme.mainFontFamily
         font.pixelSize: Theme.smallFontSize
-        color: "black"
-        opacity: 0.8
+        color: Theme.greyTextColor
     }
 }

@@ -95,14 +95,13 @@ ScreenView {
         }
     }
 
-    // White on the pale backdrop needs a band behind it to be read.
+    // White on the pale backdrop needs a deep coral band behind it to be read.
     Rectangle {
         anchors.centerIn: notice
         width: Math.min(600, notice.paintedWidth + 44)
         height: notice.paintedHeight + 18
         radius: height / 2
-        color: Theme.accentColor
-        opacity: 0.85
+        color: Theme.deepAccentColor
         visible: notice.text.length > 0
     }
 

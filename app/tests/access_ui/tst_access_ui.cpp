@@ -71,6 +71,17 @@ private:
         QVERIFY2(names.isEmpty(), qPrintable(name + ":\n  " + names.join("\n  ")));
         const QStringList touches = ScreenAudit::touchProblems(window());
         QVERIFY2(touches.isEmpty(), qPrintable(name + ":\n  " + touches.join("\n  ")));
+        QStringList low;
+        for (const ScreenAudit::TextContrast &c : ScreenAudit::textContrasts(window(), shot)) {
+            const QString line =
+                QStringLiteral("%1: \"%2\" %3 on %4 %5:1")
+                    .arg(name, c.text.left(30), c.foreground.name(), c.background.name())
+                    .arg(c.ratio, 0, 'f', 2);
+            qInfo().noquote() << "contrast" << line;
+            if (c.ratio < c.required)
+                low << line + QStringLiteral(" (needs %1:1)").arg(c.required);
+        }
+        QVERIFY2(low.isEmpty(), qPrintable("text contrast too low:\n  " + low.join("\n  ")));
     }
 
     bool pressNamed(const QString &name)
@@ -231,18 +242,23 @@ private slots:
         QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
         QVERIFY(_driver->waitFor([this] { return _driver->find("studyRow0"); }, 15000));
         audit("access-study-list");
-        if (_driver->find("btnReserve")) {
-            QVERIFY(_driver->tap("btnReserve"));
-            QVERIFY(_driver->waitForItem("alarmSettingDialog"));
-            audit("access-review-chooser-short");
-            QVERIFY(pressNamed("닫기"));
-            QVERIFY(_driver->waitFor([] { return PopUpManager::instance()->count() == 0; }));
-        }
+
+        // Whatever screen a row opens (the item pager) is walked as it is.
         QVERIFY(_driver->tap("studyRow0"));
         QVERIFY(
-            _driver->waitFor([this] { return _driver->currentScreen() != M::STUDY_LIST_SCREEN; }));
-        QVERIFY(_driver->waitForScreen(_driver->currentScreen()));
-        audit("access-" + _driver->currentScreen());
+            _driver->waitFor([this] { return _driver->currentScreen() == M::STUDY_ITEM_SCREEN; }));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ITEM_SCREEN));
+        audit("access-study-item");
+        _driver->back();
+        QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+        QVERIFY(_driver->waitFor([this] { return _driver->find("studyRow0"); }, 15000));
+
+        // The short chooser; its close button leaves the list.
+        QVERIFY(_driver->tap("btnReserve"));
+        QVERIFY(_driver->waitForItem("alarmSettingDialog"));
+        audit("access-review-chooser-short");
+        QVERIFY(pressNamed("닫기"));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
     }
 
     void quiz()

@@ -256,6 +256,11 @@ QColor BaseTheme::accentColor() const
     return ThemePalette::ACCENT;
 }
 
+QColor BaseTheme::deepAccentColor() const
+{
+    return ThemePalette::ACCENT_DEEP;
+}
+
 QColor BaseTheme::cardColor() const
 {
     return ThemePalette::CARD;

@@ -56,6 +56,7 @@ class BaseTheme : public QObject
     Q_PROPERTY(QColor darkTextColor READ darkTextColor NOTIFY styleChanged)
     Q_PROPERTY(QColor greyTextColor READ greyTextColor NOTIFY styleChanged)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY styleChanged)
+    Q_PROPERTY(QColor deepAccentColor READ deepAccentColor NOTIFY styleChanged)
     Q_PROPERTY(QColor cardColor READ cardColor NOTIFY styleChanged)
     Q_PROPERTY(QColor overlayColor READ overlayColor NOTIFY styleChanged)
     Q_PROPERTY(qreal overlayOpacity READ overlayOpacity NOTIFY styleChanged)
@@ -155,6 +156,7 @@ public:
     QColor darkTextColor() const;
     QColor greyTextColor() const;
     QColor accentColor() const;
+    QColor deepAccentColor() const;
     QColor cardColor() const;
     QColor overlayColor() const { return _overlayColor; }
     qreal overlayOpacity() const { return _overlayOpacity; }

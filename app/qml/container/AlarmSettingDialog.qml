@@ -20,12 +20,14 @@ PopUpPanel {
         source: Theme.asset("PuCatAlarm")
     }
 
-    // Simple mode is short: the choices sit on the confirm button and the
-    // message is centred between them and the title band.
+    // Simple mode is short: no cat, and the message, the choices and the
+    // confirm button share the room below the title band in equal gaps.
+    readonly property real simpleGap: (confirm.y - 95 - message.height - choices.height) / 3
+
     Text {
         id: message
         objectName: "alarmMessage"
-        y: dialog.popUp.isSimple ? 95 + (choices.y - 95 - message.height) / 2 : cat.y + cat.height + 6
+        y: dialog.popUp.isSimple ? 95 + dialog.simpleGap : cat.y + cat.height + 6
         width: 520
         text: dialog.popUp.message
         font.family: Theme.boldFontFamily
@@ -37,7 +39,7 @@ PopUpPanel {
     Row {
         id: choices
         anchors.horizontalCenter: parent.horizontalCenter
-        y: dialog.popUp.isSimple ? confirm.y - choices.height - 10 : message.y + message.height + 18
+        y: dialog.popUp.isSimple ? message.y + message.height + dialog.simpleGap : message.y + message.height + 18
         spacing: 10
 
         ChoiceButton {

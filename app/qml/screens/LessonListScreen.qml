@@ -34,8 +34,26 @@ ScreenView {
         width: 640
         source: Theme.asset("MnTopBar")
 
+        // The heading's words start where the rows' "Lesson N" starts: both
+        // texts lead with spaces, which are of different widths in their fonts.
+        TextMetrics {
+            id: rowLead
+            font.family: CustomTheme.lessonListTitleFormat.family
+            font.pixelSize: CustomTheme.lessonListTitleFormat.size
+            font.bold: CustomTheme.lessonListTitleFormat.bold
+            text: headingLead.text
+        }
+
+        TextMetrics {
+            id: headingLead
+            font: heading.font
+            text: lessons.columnHeading.match(/^ */)[0]
+        }
+
         Text {
+            id: heading
             anchors.verticalCenter: parent.verticalCenter
+            x: rowLead.advanceWidth - headingLead.advanceWidth
             text: lessons.columnHeading
             font.family: Theme.boldFontFamily
             font.pixelSize: Theme.headingFontSize

@@ -266,6 +266,8 @@ ScreenView {
         id: testButton
         objectName: "btnTest"
         anchors.horizontalCenter: parent.horizontalCenter
+        // The button and its score label are centred as one.
+        anchors.horizontalCenterOffset: testLabel.text.length > 0 ? -(testLabel.width + testLabel.anchors.leftMargin) / 2 : 0
         y: screen.height - height - 40
         source: Theme.asset(testTap.pressed && room.testButtonPressedPicture !== "" ? room.testButtonPressedPicture : room.testButtonPicture)
 
@@ -276,6 +278,7 @@ ScreenView {
         }
 
         Text {
+            id: testLabel
             objectName: "testLabel"
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.right

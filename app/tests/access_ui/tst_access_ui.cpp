@@ -84,6 +84,21 @@ private:
         QVERIFY2(low.isEmpty(), qPrintable("text contrast too low:\n  " + low.join("\n  ")));
     }
 
+    // A picture with its own large bold words (a disabled one too): 3:1.
+    void pictureLabel(const QString &shotName, const QString &objectName)
+    {
+        QQuickItem *item = _driver->find(objectName);
+        QVERIFY2(item, qPrintable(objectName));
+        const QImage shot(_driver->screenshot(shotName));
+        const ScreenAudit::TextContrast c = ScreenAudit::pictureContrast(window(), shot, item);
+        const QString line =
+            QStringLiteral("%1: picture %2 %3 on %4 %5:1")
+                .arg(shotName, objectName, c.foreground.name(), c.background.name())
+                .arg(c.ratio, 0, 'f', 2);
+        qInfo().noquote() << "contrast" << line;
+        QVERIFY2(c.ratio >= ScreenAudit::LARGE_TEXT_CONTRAST, qPrintable(line));
+    }
+
     bool pressNamed(const QString &name)
     {
         // A pop-up slides in from below the screen first.
@@ -176,6 +191,7 @@ private slots:
         seed();
         startOnStudyRoom();
         audit("access-study-room");
+        pictureLabel("access-study-room", "btnTest"); // locked
 
         QVERIFY(pressNamed("설정"));
         QVERIFY(_driver->waitForScreen(M::SETTINGS_SCREEN));
@@ -268,6 +284,7 @@ private slots:
         for (int set = 3; set < 4; ++set)
             db.updateProgressData(0, set, ALL_ITEMS, 1, 0);
         startOnStudyRoom();
+        pictureLabel("access-study-room-test-ready", "btnTest");
         QVERIFY(pressNamed("테스트"));
         QVERIFY(_driver->waitForScreen(M::QUIZ_SCREEN));
         QVERIFY(_driver->waitForItem("choice0", 20000));

@@ -193,6 +193,35 @@ double luminance(const QColor &c)
     return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
 }
 
+// The commonest colour of the box against the pixel furthest from it.
+TextContrast measure(const QImage &shot, const QRect &box)
+{
+    QHash<QRgb, int> counts;
+    for (int py = box.top(); py <= box.bottom(); ++py) {
+        for (int px = box.left(); px <= box.right(); ++px)
+            ++counts[shot.pixel(px, py) | 0xFF000000u];
+    }
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    TextContrast c;
+    c.background = QColor(background);
+    c.ratio = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double r = contrastRatio(QColor(it.key()), c.background);
+        if (r > c.ratio) {
+            c.ratio = r;
+            c.foreground = QColor(it.key());
+        }
+    }
+    return c;
+}
+
 } // namespace
 
 double contrastRatio(const QColor &a, const QColor &b)
@@ -324,30 +353,8 @@ QList<TextContrast> textContrasts(QQuickWindow *window, const QImage &shot)
                 .intersected(shot.rect());
         if (box.width() < 2 || box.height() < 2)
             continue;
-        QHash<QRgb, int> counts;
-        for (int py = box.top(); py <= box.bottom(); ++py) {
-            for (int px = box.left(); px <= box.right(); ++px)
-                ++counts[shot.pixel(px, py) | 0xFF000000u];
-        }
-        QRgb background = 0;
-        int most = -1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > most) {
-                most = it.value();
-                background = it.key();
-            }
-        }
-        TextContrast c;
+        TextContrast c = measure(shot, box);
         c.text = text;
-        c.background = QColor(background);
-        c.ratio = 1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            const double r = contrastRatio(QColor(it.key()), c.background);
-            if (r > c.ratio) {
-                c.ratio = r;
-                c.foreground = QColor(it.key());
-            }
-        }
         const QFont font = item->property("font").value<QFont>();
         const bool bold = font.bold() || font.weight() >= QFont::DemiBold ||
                           font.family().contains(QStringLiteral("Bold"), Qt::CaseInsensitive);
@@ -356,6 +363,22 @@ QList<TextContrast> textContrasts(QQuickWindow *window, const QImage &shot)
         out.append(c);
     }
     return out;
+}
+
+} // namespace ScreenAudit
+
+namespace ScreenAudit {
+
+TextContrast pictureContrast(QQuickWindow *window, const QImage &shot, QQuickItem *item)
+{
+    const double sx = double(shot.width()) / window->width();
+    const double sy = double(shot.height()) / window->height();
+    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRect box =
+        QRectF(scene.x() * sx, scene.y() * sy, scene.width() * sx, scene.height() * sy)
+            .toAlignedRect()
+            .intersected(shot.rect());
+    return measure(shot, box);
 }
 
 } // namespace ScreenAudit

@@ -52,5 +52,8 @@ struct TextContrast
 // furthest from it the text.
 QList<TextContrast> textContrasts(QQuickWindow *window, const QImage &shot);
 double contrastRatio(const QColor &a, const QColor &b);
+// The same measure over a picture that carries its own words (the test
+// button's "TEST"): its commonest colour against the pixel furthest from it.
+TextContrast pictureContrast(QQuickWindow *window, const QImage &shot, QQuickItem *item);
 
 } // namespace ScreenAudit

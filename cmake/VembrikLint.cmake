@@ -49,6 +49,10 @@ function(vembrik_add_lint_tests)
     add_test(NAME lint_layers COMMAND ${CMAKE_SOURCE_DIR}/cmake/lint/check-layers.sh
         ${CMAKE_SOURCE_DIR})
     set_tests_properties(lint_layers PROPERTIES LABELS lint TIMEOUT 60)
+    # CMake reads every preset, the phones' too, and fails on a broken one.
+    add_test(NAME lint_presets COMMAND ${CMAKE_COMMAND} --list-presets=all
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(lint_presets PROPERTIES LABELS lint TIMEOUT 60)
 
     # Every QML module the default build makes: those left out of it (the benchmarks')
     # have no generated type information to lint against after a plain build.

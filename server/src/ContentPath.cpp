@@ -23,6 +23,11 @@ ContentPath::Status ContentPath::split(const QByteArray &encoded, QStringList *s
             *reason = QStringLiteral("dot segment in path");
             return Status::BadPath;
         }
+        // Hidden files (the builder's state, editors' leftovers) are not content.
+        if (raw.startsWith('.')) {
+            *reason = QStringLiteral("hidden file");
+            return Status::NotFound;
+        }
         for (const char ch : raw) {
             if (ch == '/' || ch == '\\' || uchar(ch) < 0x20 || ch == 0x7F) {
                 *reason = QStringLiteral("forbidden character in path");

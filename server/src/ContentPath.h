@@ -12,7 +12,8 @@ public:
 
     // Splits a percent-encoded relative path into decoded segments. Refuses
     // empty, "." and ".." segments (encoded or not), absolute paths, segments
-    // with "/", "\" or control characters once decoded, and invalid UTF-8.
+    // with "/", "\" or control characters once decoded, and invalid UTF-8;
+    // a segment starting with "." is NotFound (hidden files are not served).
     static Status split(const QByteArray &encoded, QStringList *segments, QString *reason);
 
     // The canonical path of the regular file the segments name, or empty when

@@ -1,53 +1,30 @@
 #include "ContentServer.h"
 
+#include "ContentRoot.h"
+#include "HttpConnection.h"
+#include "HttpListener.h"
 #include "LinkSigner.h"
 #include "ServerLog.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QHttpServerResponder>
+#include <QHostAddress>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslKey>
-#include <QSslServer>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QSslSocket>
+
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
-QByteArray methodName(QHttpServerRequest::Method m)
-{
-    switch (m) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Head:
-        return "HEAD";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Options:
-        return "OPTIONS";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    case QHttpServerRequest::Method::Connect:
-        return "CONNECT";
-    case QHttpServerRequest::Method::Trace:
-        return "TRACE";
-    default:
-        return "UNKNOWN";
-    }
-}
-
-QByteArray allowHeader(QHttpServerRequest::Methods methods)
+QByteArray allowHeader(HttpRequest::Methods methods)
 {
     QList<QByteArray> names;
-    for (const auto m : {QHttpServerRequest::Method::Get, QHttpServerRequest::Method::Head,
-                         QHttpServerRequest::Method::Post}) {
+    for (const auto m :
+         {HttpRequest::Method::Get, HttpRequest::Method::Head, HttpRequest::Method::Post}) {
         if (methods & m)
-            names.append(methodName(m));
+            names.append(HttpRequest::methodName(m));
     }
     return names.join(", ");
 }
@@ -62,18 +39,50 @@ std::optional<QSslKey> readKey(const QByteArray &pem)
     return std::nullopt;
 }
 
+// Only an address: a forwarded value that is anything else is not logged.
+QByteArray forwardedFor(bool peerIsLoopback, const HttpRequest &request)
+{
+    if (!peerIsLoopback)
+        return "-";
+    const QByteArray list = request.value("X-Forwarded-For");
+    if (list.isEmpty())
+        return "-";
+    // nginx appends the address it saw last.
+    const QHostAddress client(QString::fromLatin1(list.mid(list.lastIndexOf(',') + 1).trimmed()));
+    return client.isNull() ? QByteArray("-") : client.toString().toLatin1();
+}
+
 } // namespace
 
 ContentServer::ContentServer(const ServerConfig &config, QObject *parent)
-    : QAbstractHttpServer(parent)
+    : QObject(parent)
     , _config(config)
     , _signer(
           std::make_unique<LinkSigner>(config.linkSecret, config.publicBase, config.linkTtlSeconds))
-{}
+    , _root(std::make_unique<ContentRoot>(config.root))
+{
+    _deadlines.setInterval(DEADLINE_CHECK_MS);
+    connect(&_deadlines, &QTimer::timeout, this, &ContentServer::checkDeadlines);
+}
 
-ContentServer::~ContentServer() = default;
+void ContentServer::checkDeadlines()
+{
+    const qint64 now = HttpConnection::nowMs();
+    const QList<HttpConnection *> all = _connections; // a closing one leaves the list
+    for (HttpConnection *c : all)
+        c->checkDeadline(now);
+    if (_connections.isEmpty())
+        _deadlines.stop();
+}
 
-bool ContentServer::listenOn(QTcpServer *server, const QHostAddress &address, quint16 port,
+ContentServer::~ContentServer()
+{
+    for (HttpConnection *c : std::as_const(_connections))
+        c->disconnect(this);
+    qDeleteAll(_connections);
+}
+
+bool ContentServer::listenOn(HttpListener *server, const QHostAddress &address, quint16 port,
                              const char *what, quint16 *bound, QString *error)
 {
     if (!server->listen(address, port)) {
@@ -85,7 +94,6 @@ bool ContentServer::listenOn(QTcpServer *server, const QHostAddress &address, qu
         return false;
     }
     *bound = server->serverPort();
-    bind(server);
     qCInfo(lcServer).noquote() << "listening for" << what << "on"
                                << QStringLiteral("%1:%2").arg(address.toString()).arg(*bound);
     return true;
@@ -94,7 +102,6 @@ bool ContentServer::listenOn(QTcpServer *server, const QHostAddress &address, qu
 bool ContentServer::start(QString *error)
 {
     // Certificate and key are checked before anything listens.
-    QSslConfiguration ssl;
     if (_config.httpsEnabled) {
         QFile certFile(_config.certFile);
         if (!certFile.open(QIODevice::ReadOnly)) {
@@ -120,24 +127,23 @@ bool ContentServer::start(QString *error)
                 QStringLiteral("private key %1 is not an unencrypted PEM key").arg(_config.keyFile);
             return false;
         }
-        ssl = QSslConfiguration::defaultConfiguration();
-        ssl.setLocalCertificateChain(chain);
-        ssl.setPrivateKey(*key);
-        ssl.setProtocol(QSsl::TlsV1_2OrLater);
-        ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
+        _ssl = QSslConfiguration::defaultConfiguration();
+        _ssl.setLocalCertificateChain(chain);
+        _ssl.setPrivateKey(*key);
+        _ssl.setProtocol(QSsl::TlsV1_2OrLater);
+        _ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
     }
 
-    std::unique_ptr<QTcpServer> plain;
-    std::unique_ptr<QSslServer> https;
+    std::unique_ptr<HttpListener> plain;
+    std::unique_ptr<HttpListener> https;
     if (_config.plainEnabled) {
-        plain = std::make_unique<QTcpServer>(this);
+        plain = std::make_unique<HttpListener>([this](qintptr d) { accept(d, false); }, this);
         if (!listenOn(plain.get(), _config.plainAddress, _config.plainPort, "HTTP", &_plainPort,
                       error))
             return false;
     }
     if (_config.httpsEnabled) {
-        https = std::make_unique<QSslServer>(this);
-        https->setSslConfiguration(ssl);
+        https = std::make_unique<HttpListener>([this](qintptr d) { accept(d, true); }, this);
         if (!listenOn(https.get(), _config.httpsAddress, _config.httpsPort, "HTTPS", &_httpsPort,
                       error)) {
             _plainPort = 0;
@@ -150,76 +156,138 @@ bool ContentServer::start(QString *error)
     return true;
 }
 
-void ContentServer::addRoute(const QByteArray &prefix, QHttpServerRequest::Methods methods,
-                             Handler handler)
+bool ContentServer::makeRoom()
 {
-    if (methods & QHttpServerRequest::Method::Get)
-        methods |= QHttpServerRequest::Method::Head;
-    _routes.append(Route{prefix, methods, std::move(handler)});
+    if (_connections.size() < _config.maxConnections)
+        return true;
+    // Full: the connection that has waited longest without a request in
+    // progress gives way, so a flood of idle or slow clients cannot lock out
+    // the next one.
+    HttpConnection *oldest = nullptr;
+    for (HttpConnection *c : std::as_const(_connections)) {
+        if (c->isEvictable() && (!oldest || c->waitingSinceMs() < oldest->waitingSinceMs()))
+            oldest = c;
+    }
+    if (!oldest)
+        return false;
+    oldest->abort();
+    return _connections.size() < _config.maxConnections;
 }
 
-HttpReply ContentServer::dispatch(const QHttpServerRequest &request, const QByteArray &path) const
+void ContentServer::accept(qintptr descriptor, bool tls)
 {
-    for (const Route &route : _routes) {
-        const bool matches =
-            route.prefix.endsWith('/') ? path.startsWith(route.prefix) : path == route.prefix;
-        if (!matches)
-            continue;
-        if (!(route.methods & request.method())) {
-            HttpReply r = HttpReply::error(405, QStringLiteral("method not allowed"));
-            r.addHeader("Allow", allowHeader(route.methods));
-            return r;
+    if (!makeRoom()) {
+        const int fd = int(descriptor);
+        if (!tls) {
+            static const char busy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
+                                       "Connection: close\r\nRetry-After: 1\r\n\r\n";
+            (void)::send(fd, busy, sizeof busy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         }
-        return route.handler(request, path.mid(route.prefix.size()));
+        ::close(fd);
+        // A flood would write a line a refusal: one a second says how many.
+        ++_refusedSinceLog;
+        const qint64 now = HttpConnection::nowMs();
+        if (now - _refusalLoggedMs >= 1000) {
+            logLine("-", false, nullptr, 503, 0, 0,
+                    QStringLiteral("too many connections: %1 refused").arg(_refusedSinceLog));
+            _refusedSinceLog = 0;
+            _refusalLoggedMs = now;
+        }
+        return;
     }
-    return HttpReply::error(404, QStringLiteral("not found"));
+    QTcpSocket *socket = nullptr;
+    if (tls) {
+        auto *ssl = new QSslSocket;
+        ssl->setSslConfiguration(_ssl);
+        socket = ssl;
+    } else {
+        socket = new QTcpSocket;
+    }
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        ::close(int(descriptor));
+        return;
+    }
+    auto *connection = new HttpConnection(*this, socket, tls);
+    _connections.append(connection);
+    if (!_deadlines.isActive())
+        _deadlines.start();
+    connect(connection, &HttpConnection::closed, this, [this](HttpConnection *c) {
+        _connections.removeOne(c);
+        c->deleteLater();
+    });
+    if (tls)
+        static_cast<QSslSocket *>(socket)->startServerEncryption();
 }
 
-bool ContentServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+void ContentServer::addRoute(const QByteArray &prefix, HttpRequest::Methods methods,
+                             Handler handler, qint64 maxBody)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const QByteArray path = request.url().path(QUrl::FullyEncoded).toUtf8();
-    HttpReply reply;
+    if (methods & HttpRequest::Method::Get)
+        methods |= HttpRequest::Method::Head;
+    _routes.append(Route{prefix, methods, std::move(handler), maxBody});
+}
+
+const ContentServer::Route *ContentServer::route(const QByteArray &path) const
+{
+    for (const Route &r : _routes) {
+        if (r.prefix.endsWith('/') ? path.startsWith(r.prefix) : path == r.prefix)
+            return &r;
+    }
+    return nullptr;
+}
+
+qint64 ContentServer::bodyLimit(const HttpRequest &request) const
+{
+    const Route *r = route(request.path());
+    return r && (r->methods & request.method()) ? r->maxBody : 0;
+}
+
+HttpReply ContentServer::answer(const HttpRequest &request) const
+{
+    const Route *r = route(request.path());
+    if (!r)
+        return HttpReply::error(404, QStringLiteral("not found"));
+    if (!(r->methods & request.method())) {
+        HttpReply reply = HttpReply::error(405, QStringLiteral("method not allowed"));
+        reply.addHeader("Allow", allowHeader(r->methods));
+        return reply;
+    }
     try {
-        reply = dispatch(request, path);
+        return r->handler(request, request.path().mid(r->prefix.size()));
     } catch (const std::exception &) {
-        reply = HttpReply::error(500, QStringLiteral("internal error"));
+        return HttpReply::error(500, QStringLiteral("internal error"));
     }
-    const bool head = request.method() == QHttpServerRequest::Method::Head;
-    const qint64 bytes = head ? 0 : reply.body.size();
-
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
-    for (const auto &h : std::as_const(reply.headers))
-        responder.writeHeader(h.first, h.second);
-    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-    if (head)
-        responder.writeBody("", 0);
-    else
-        responder.writeBody(reply.body);
-
-    // Qt's server keeps every connection open; honour a client's "close".
-    if (request.value("Connection").toLower() == "close")
-        socket->disconnectFromHost();
-
-    // The query is left out: it carries link signatures. Refusals say why.
-    QString line =
-        QStringLiteral("%1 %2 %3 %4 %5ms")
-            .arg(QLatin1String(methodName(request.method())), QString::fromLatin1(path.left(300)))
-            .arg(reply.status)
-            .arg(bytes)
-            .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 2);
-    if (!reply.reason.isEmpty())
-        line += QStringLiteral(" (%1)").arg(reply.reason);
-    qCInfo(lcServer).noquote() << line;
-    return true;
 }
 
-void ContentServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+void ContentServer::logLine(const QByteArray &peer, bool peerIsLoopback, const HttpRequest *request,
+                            int status, qint64 bytes, qint64 nanoseconds,
+                            const QString &reason) const
 {
-    // handleRequest answers every request; kept for the base class's contract.
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.write(QByteArray("not found\n"), "text/plain",
-                    QHttpServerResponder::StatusCode::NotFound);
+    if (!lcServer().isInfoEnabled())
+        return;
+    // Client, the address nginx forwarded (or "-"), method, path without the
+    // query (it carries link signatures), status, body bytes, time; refusals
+    // say why. The request line holds visible ASCII only (the parser saw to it).
+    QByteArray line;
+    line.reserve(200);
+    line.append(peer).append(' ');
+    if (request) {
+        line.append(forwardedFor(peerIsLoopback, *request))
+            .append(' ')
+            .append(request->methodToken())
+            .append(' ')
+            .append(request->path().left(300));
+    } else {
+        line.append("- - -");
+    }
+    if (status > 0) {
+        char figures[64];
+        std::snprintf(figures, sizeof figures, " %d %lld %.2fms", status, qlonglong(bytes),
+                      double(nanoseconds) / 1e6);
+        line.append(figures);
+    }
+    if (!reason.isEmpty())
+        line.append(" (").append(reason.toUtf8()).append(')');
+    ServerLog::info(line);
 }

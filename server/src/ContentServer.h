@@ -1,25 +1,32 @@
 #pragma once
 
 #include "HttpReply.h"
+#include "HttpRequest.h"
 #include "ServerConfig.h"
 
-#include <QAbstractHttpServer>
-#include <QHttpServerRequest>
+#include <QList>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
+class ContentRoot;
+class HttpConnection;
+class HttpListener;
 class LinkSigner;
-class QTcpServer;
 
-// The content server: a small route table over Qt's HTTP server, listening on
-// plain HTTP (loopback) and/or HTTPS, one log line a request.
-class ContentServer : public QAbstractHttpServer
+// The content server: a small route table over our own HTTP/1.1 connections,
+// listening on plain HTTP (loopback) and/or HTTPS, one log line a request.
+// Every connection is held to the limits and deadlines of the settings, and
+// no more than maxConnections are open at once.
+class ContentServer : public QObject
 {
     Q_OBJECT
 
 public:
     // rest: the percent-encoded path after the route's prefix.
-    using Handler = std::function<HttpReply(const QHttpServerRequest &, const QByteArray &rest)>;
+    using Handler = std::function<HttpReply(const HttpRequest &, const QByteArray &rest)>;
 
     explicit ContentServer(const ServerConfig &config, QObject *parent = nullptr);
     ~ContentServer() override;
@@ -32,30 +39,50 @@ public:
 
     // A prefix ending in "/" takes every path below it, any other only itself.
     // GET routes answer HEAD too. Later routes are tried after earlier ones.
-    void addRoute(const QByteArray &prefix, QHttpServerRequest::Methods methods, Handler handler);
+    // maxBody: the largest request body the route reads.
+    void addRoute(const QByteArray &prefix, HttpRequest::Methods methods, Handler handler,
+                  qint64 maxBody = 0);
 
     const ServerConfig &config() const { return _config; }
     const LinkSigner &signer() const { return *_signer; }
+    const ContentRoot &contentRoot() const { return *_root; }
+    int connectionCount() const { return int(_connections.size()); }
 
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    // How often deadlines are checked: they pass up to this much late.
+    static constexpr int DEADLINE_CHECK_MS = 200;
+
+    // For the connections: the body size a request may carry, its answer, and
+    // its log line (request null when none could be read).
+    qint64 bodyLimit(const HttpRequest &request) const;
+    HttpReply answer(const HttpRequest &request) const;
+    void logLine(const QByteArray &peer, bool peerIsLoopback, const HttpRequest *request,
+                 int status, qint64 bytes, qint64 nanoseconds, const QString &reason) const;
 
 private:
     struct Route
     {
         QByteArray prefix;
-        QHttpServerRequest::Methods methods;
+        HttpRequest::Methods methods;
         Handler handler;
+        qint64 maxBody = 0;
     };
 
-    HttpReply dispatch(const QHttpServerRequest &request, const QByteArray &path) const;
-    bool listenOn(QTcpServer *server, const QHostAddress &address, quint16 port, const char *what,
+    const Route *route(const QByteArray &path) const;
+    bool listenOn(HttpListener *server, const QHostAddress &address, quint16 port, const char *what,
                   quint16 *bound, QString *error);
+    void accept(qintptr descriptor, bool tls);
+    bool makeRoom();
+    void checkDeadlines();
 
     ServerConfig _config;
     std::unique_ptr<LinkSigner> _signer;
+    std::unique_ptr<ContentRoot> _root;
     QList<Route> _routes;
+    QList<HttpConnection *> _connections;
+    QSslConfiguration _ssl;
+    QTimer _deadlines;
+    qint64 _refusedSinceLog = 0;
+    qint64 _refusalLoggedMs = -1000000;
     quint16 _plainPort = 0;
     quint16 _httpsPort = 0;
 };

@@ -2,9 +2,9 @@
 
 #include "DictionaryIndex.h"
 #include "DictionaryPage.h"
+#include "HttpRequest.h"
 #include "SignRoute.h"
 
-#include <QHttpServerRequest>
 #include <QUrl>
 
 namespace {
@@ -36,12 +36,12 @@ QString field(const QByteArray &query, const QByteArray &name, bool *present)
 
 } // namespace
 
-HttpReply DictionaryRoute::handle(DictionaryIndex &index, const QHttpServerRequest &request,
+HttpReply DictionaryRoute::handle(DictionaryIndex &index, const HttpRequest &request,
                                   const QByteArray &rest)
 {
     if (rest != "search.do")
         return HttpReply::error(404, QStringLiteral("not found"));
-    const QByteArray query = request.url().query(QUrl::FullyEncoded).toUtf8();
+    const QByteArray &query = request.rawQuery();
     bool hasQ = false;
     bool hasDic = false;
     const QString q = field(query, "q", &hasQ);

@@ -5,7 +5,7 @@
 #include <QByteArray>
 
 class DictionaryIndex;
-class QHttpServerRequest;
+class HttpRequest;
 
 // The development dictionary: GET search.do?q=<word>&dic=eng under "/dict/"
 // shows a course word's entry, or a friendly page for an unknown word (404)
@@ -13,7 +13,7 @@ class QHttpServerRequest;
 class DictionaryRoute
 {
 public:
-    static HttpReply handle(DictionaryIndex &index, const QHttpServerRequest &request,
+    static HttpReply handle(DictionaryIndex &index, const HttpRequest &request,
                             const QByteArray &rest);
 
     static constexpr char PREFIX[] = "/dict/";

@@ -1,88 +1,89 @@
 #include "FileCache.h"
 
 #include "ContentPath.h"
+#include "ContentRoot.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-struct Identity
+qint64 mtimeNs(const struct stat &st)
 {
-    qint64 size = -1;
-    qint64 mtimeNs = 0;
-    quint64 inode = 0;
-    quint64 device = 0;
-};
-
-bool identify(const QString &path, Identity *out)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    out->size = st.st_size;
-    out->mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    out->inode = quint64(st.st_ino);
-    out->device = quint64(st.st_dev);
-    return true;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-QByteArray httpDate(const QDateTime &t)
+QByteArray httpDate(qint64 seconds)
 {
     return QLocale::c()
-        .toString(t.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+        .toString(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC),
+                  QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
         .toLatin1();
+}
+
+bool readAll(int fd, qint64 size, QByteArray *out)
+{
+    out->resize(qsizetype(size));
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, out->data() + done, size_t(size - done));
+        if (n <= 0)
+            return false; // shorter than its stat: changing while read
+        done += n;
+    }
+    char probe;
+    return ::read(fd, &probe, 1) == 0;
 }
 
 } // namespace
 
-FileCache::FileCache(const QString &canonicalRoot) : _root(canonicalRoot) {}
+FileCache::FileCache(const ContentRoot &root) : _root(root) {}
 
 std::shared_ptr<const FileCache::File> FileCache::get(const QStringList &segments)
 {
     const QString key = segments.join(u'/');
     const auto it = _slots.constFind(key);
     if (it != _slots.constEnd()) {
-        Identity now;
-        if (identify(it->file->canonical, &now) && now.size == it->size &&
-            now.mtimeNs == it->mtimeNs && now.inode == it->inode && now.device == it->device)
+        if (_root.isSameFile(segments, it->known))
             return it->file;
-        _total -= it->size;
+        _total -= it->size();
         _slots.remove(key);
     }
 
-    // The full check: every link followed, the result inside the root.
-    const QString canonical = ContentPath::resolveFile(_root, segments);
-    if (canonical.isEmpty())
-        return nullptr;
-    Identity id;
-    if (!identify(canonical, &id))
-        return nullptr;
-    QFile f(canonical);
-    if (!f.open(QIODevice::ReadOnly))
+    struct stat st;
+    const int fd = _root.open(segments, &st);
+    if (fd < 0)
         return nullptr;
     auto file = std::make_shared<File>();
-    file->canonical = canonical;
-    file->data = f.readAll();
-    if (file->data.size() != id.size)
-        return nullptr; // changing while read: the next request tries again
-    const QFileInfo info(canonical);
-    file->etag = '"' + QByteArray::number(id.size, 16) + '-' +
-                 QByteArray::number(info.lastModified().toMSecsSinceEpoch(), 16) + '"';
-    file->lastModified = httpDate(info.lastModified());
-    file->contentType = ContentPath::contentType(info.fileName());
+    file->size = qint64(st.st_size);
+    if (file->size > MAX_FILE_BYTES) {
+        file->stream = std::make_shared<QFile>();
+        if (!file->stream->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return nullptr;
+        }
+    } else {
+        const bool ok = readAll(fd, st.st_size, &file->data);
+        ::close(fd);
+        if (!ok)
+            return nullptr; // the next request tries again
+    }
+    const qint64 ms = mtimeNs(st) / 1000000;
+    file->etag =
+        '"' + QByteArray::number(qint64(st.st_size), 16) + '-' + QByteArray::number(ms, 16) + '"';
+    file->lastModified = httpDate(st.st_mtim.tv_sec);
+    file->contentType = ContentPath::contentType(segments.last());
 
-    if (id.size <= MAX_FILE_BYTES) {
-        if (_total + id.size > MAX_TOTAL_BYTES) {
+    if (st.st_size <= MAX_FILE_BYTES) {
+        if (_total + st.st_size > MAX_TOTAL_BYTES) {
             _slots.clear();
             _total = 0;
         }
-        _slots.insert(key, Slot{file, id.size, id.mtimeNs, id.inode, id.device});
-        _total += id.size;
+        _slots.insert(key, Slot{file, st});
+        _total += st.st_size;
     }
     return file;
 }

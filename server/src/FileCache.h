@@ -1,32 +1,40 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
+#include <sys/stat.h>
+
+class ContentRoot;
+
 // Files of the content tree held in memory, so that a request for a known file
-// costs one stat instead of resolving its path (a readlink a component) and
-// reading it again. An entry is only ever filled through the full check of
-// ContentPath::resolveFile, and is dropped as soon as the file's identity, size
-// or time changes or it disappears.
+// costs one fstatat instead of reading it again. Entries are filled through
+// ContentRoot's full check (no symbolic link followed); an entry is dropped as
+// soon as the file's identity, size or time changes or it goes.
 class FileCache
 {
 public:
     struct File
     {
-        QString canonical;
-        QByteArray data;
+        qint64 size = 0;
+        QByteArray data; // the whole file, up to MAX_FILE_BYTES
+        // A larger file, opened for this request only and streamed from
+        // disk, so that many clients of a big file do not each hold it.
+        std::shared_ptr<QFile> stream;
         QByteArray etag;
         QByteArray lastModified; // HTTP date
         QByteArray contentType;
     };
 
-    explicit FileCache(const QString &canonicalRoot);
+    explicit FileCache(const ContentRoot &root);
 
     // The file the segments name, or null when missing, not a regular file,
-    // outside the root or unreadable.
+    // reached through a link or unreadable. A file over MAX_FILE_BYTES comes
+    // open for streaming instead of read.
     std::shared_ptr<const File> get(const QStringList &segments);
 
     static constexpr qint64 MAX_FILE_BYTES = 4 * 1024 * 1024;
@@ -36,13 +44,11 @@ private:
     struct Slot
     {
         std::shared_ptr<const File> file;
-        qint64 size = -1;
-        qint64 mtimeNs = 0;
-        quint64 inode = 0;
-        quint64 device = 0;
+        struct stat known = {}; // as the full check found it
+        qint64 size() const { return qint64(known.st_size); }
     };
 
-    QString _root;
+    const ContentRoot &_root;
     QHash<QString, Slot> _slots;
     qint64 _total = 0;
 };

@@ -4,12 +4,13 @@
 #include "ContentPath.h"
 #include "ContentServer.h"
 #include "FileCache.h"
+#include "HttpRequest.h"
 #include "LinkSigner.h"
 
 #include <QDateTime>
 
 HttpReply FileRoute::handle(const ContentServer &server, FileCache &cache,
-                            const QHttpServerRequest &request, const QByteArray &rest)
+                            const HttpRequest &request, const QByteArray &rest)
 {
     QStringList segments;
     QString reason;
@@ -23,7 +24,8 @@ HttpReply FileRoute::handle(const ContentServer &server, FileCache &cache,
     }
 
     // The signature is checked before the file is looked up, so an unsigned
-    // request learns nothing about which sounds exist.
+    // request learns nothing about which sounds exist. No link is followed
+    // below the root, so the folder asked for is the file's real folder.
     if (ContentPath::isSoundFolder(segments.first())) {
         const QString uri = QLatin1String(PREFIX) + segments.join(u'/');
         const auto check =
@@ -43,7 +45,7 @@ HttpReply FileRoute::handle(const ContentServer &server, FileCache &cache,
     const auto file = cache.get(segments);
     if (!file)
         return HttpReply::error(404, QStringLiteral("not found"));
-    const qint64 size = file->data.size();
+    const qint64 size = file->size;
     const QByteArray &etag = file->etag;
     const QByteArray &lastModified = file->lastModified;
 
@@ -58,7 +60,7 @@ HttpReply FileRoute::handle(const ContentServer &server, FileCache &cache,
     range.last = size - 1;
     const QByteArray rangeHeader = request.value("Range");
     const QByteArray ifRange = request.value("If-Range");
-    if (!rangeHeader.isEmpty() && request.method() != QHttpServerRequest::Method::Head &&
+    if (!rangeHeader.isEmpty() && request.method() != HttpRequest::Method::Head &&
         (ifRange.isEmpty() || ifRange == etag || ifRange == lastModified))
         range = ByteRange::parse(rangeHeader, size);
 
@@ -69,13 +71,25 @@ HttpReply FileRoute::handle(const ContentServer &server, FileCache &cache,
         return r;
     case ByteRange::Kind::Part:
         r.status = 206;
-        r.body = file->data.mid(range.first, range.length());
+        if (file->stream) {
+            if (!file->stream->seek(range.first))
+                return HttpReply::error(500, QStringLiteral("cannot read file"));
+            r.stream = file->stream;
+            r.streamLength = range.length();
+        } else {
+            r.body = file->data.mid(range.first, range.length());
+        }
         r.addHeader("Content-Range", "bytes " + QByteArray::number(range.first) + '-' +
                                          QByteArray::number(range.last) + '/' +
                                          QByteArray::number(size));
         break;
     case ByteRange::Kind::Whole:
-        r.body = file->data; // shared, not copied
+        if (file->stream) {
+            r.stream = file->stream;
+            r.streamLength = size;
+        } else {
+            r.body = file->data; // shared, not copied
+        }
         break;
     }
     return r;

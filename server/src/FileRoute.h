@@ -6,7 +6,7 @@
 
 class ContentServer;
 class FileCache;
-class QHttpServerRequest;
+class HttpRequest;
 
 // GET of a file under the content root; sound folders need a valid signed link.
 class FileRoute
@@ -16,5 +16,5 @@ public:
     static constexpr char PREFIX[] = "/content/";
 
     static HttpReply handle(const ContentServer &server, FileCache &cache,
-                            const QHttpServerRequest &request, const QByteArray &rest);
+                            const HttpRequest &request, const QByteArray &rest);
 };

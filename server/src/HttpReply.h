@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QPair>
+#include <QString>
+#include <memory>
 
 // What a route answers: status, headers and body. The server adds
 // Content-Length and drops the body for HEAD.
@@ -11,7 +14,13 @@ struct HttpReply
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // Or a body read from a file as the client takes it: streamLength bytes
+    // from the file's current position.
+    std::shared_ptr<QIODevice> stream;
+    qint64 streamLength = 0;
     QString reason; // why a request was refused, for the log line
+
+    qint64 bodySize() const { return stream ? streamLength : qint64(body.size()); }
 
     void addHeader(const QByteArray &name, const QByteArray &value)
     {

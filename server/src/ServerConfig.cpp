@@ -111,8 +111,29 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
         QStringLiteral("dev"),
         QStringLiteral(
             "Development cipher key and link secret where none is set (not for HTTPS)."));
+    const QCommandLineOption maxConnections(
+        QStringLiteral("max-connections"),
+        QStringLiteral("Open connections at most (default 4096, below the descriptor limit)."),
+        QStringLiteral("n"));
+    const QCommandLineOption headerTimeout(
+        QStringLiteral("header-timeout"),
+        QStringLiteral("Seconds a client has to send a request's head (default 10)."),
+        QStringLiteral("s"));
+    const QCommandLineOption bodyTimeout(
+        QStringLiteral("body-timeout"),
+        QStringLiteral("Seconds a client has to send a request's body (default 10)."),
+        QStringLiteral("s"));
+    const QCommandLineOption idleTimeout(
+        QStringLiteral("idle-timeout"),
+        QStringLiteral(
+            "Seconds a kept-alive connection may idle, or an answer stall (default 15)."),
+        QStringLiteral("s"));
+    const QCommandLineOption handshakeTimeout(
+        QStringLiteral("handshake-timeout"),
+        QStringLiteral("Seconds a TLS handshake may take (default 10)."), QStringLiteral("s"));
     p.addOptions({help, config, root, listen, httpsListen, cert, key, publicBase, signOnly, linkTtl,
-                  shiftEven, shiftOdd, dev});
+                  shiftEven, shiftOdd, dev, maxConnections, headerTimeout, bodyTimeout, idleTimeout,
+                  handshakeTimeout});
 
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -230,6 +251,32 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
         return std::nullopt;
     }
 
+    if (const QString m = value(maxConnections, "maxConnections");
+        !m.isEmpty() && !parseInt(m, 1, 1000000, &c.maxConnections)) {
+        *error = QStringLiteral("bad --max-connections %1 (1 to 1000000)").arg(m);
+        return std::nullopt;
+    }
+    const struct
+    {
+        const QCommandLineOption &option;
+        const char *key;
+        int *ms;
+    } timeouts[] = {{headerTimeout, "headerTimeout", &c.headerTimeoutMs},
+                    {bodyTimeout, "bodyTimeout", &c.bodyTimeoutMs},
+                    {idleTimeout, "idleTimeout", &c.idleTimeoutMs},
+                    {handshakeTimeout, "handshakeTimeout", &c.handshakeTimeoutMs}};
+    for (const auto &t : timeouts) {
+        int seconds = 0;
+        if (const QString v = value(t.option, t.key); !v.isEmpty()) {
+            if (!parseInt(v, 1, 3600, &seconds)) {
+                *error = QStringLiteral("bad --%1 %2 (1 to 3600 seconds)")
+                             .arg(t.option.names().first(), v);
+                return std::nullopt;
+            }
+            *t.ms = seconds * 1000;
+        }
+    }
+
     // Secrets: environment, then config file, then the development values.
     c.cipherKey = env.value(QStringLiteral("VEMBRIK_CIPHER_KEY"));
     if (c.cipherKey.isEmpty())
@@ -257,10 +304,22 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
                                 "VEMBRIK_LINK_SECRET (or run with --dev)");
         return std::nullopt;
     }
-    if (c.httpsEnabled && c.linkSecretFromDev) {
-        *error = QStringLiteral("HTTPS needs a link secret of its own (config linkSecret or "
-                                "VEMBRIK_LINK_SECRET); the --dev secret is for loopback only");
-        return std::nullopt;
+    // Facing the internet, a secret anyone can read in this source tree is no secret.
+    if (c.httpsEnabled) {
+        if (c.linkSecret == DEV_LINK_SECRET || c.linkSecret == PLACEHOLDER_LINK_SECRET ||
+            c.linkSecret.size() < MIN_HTTPS_SECRET) {
+            *error = QStringLiteral(
+                         "HTTPS needs a link secret of its own, at least %1 characters and not "
+                         "the development or example one (make one with: openssl rand -base64 "
+                         "32)")
+                         .arg(MIN_HTTPS_SECRET);
+            return std::nullopt;
+        }
+        if (c.cipherKey == DEV_CIPHER_KEY) {
+            *error = QStringLiteral("HTTPS needs a cipher key of its own, not the development "
+                                    "one (it must equal the key the app is built with)");
+            return std::nullopt;
+        }
     }
     // nginx's secure_link_md5 takes the secret inside a quoted string.
     if (c.linkSecret.contains('"') || c.linkSecret.contains('\\') || c.linkSecret.contains(' ') ||

@@ -29,6 +29,12 @@ struct ServerConfig
     QByteArray linkSecret;
     bool dev = false;
     bool linkSecretFromDev = false;
+    // Limits against clients that hold connections open.
+    int maxConnections = 4096;
+    int headerTimeoutMs = 10000;
+    int bodyTimeoutMs = 10000;
+    int idleTimeoutMs = 15000;
+    int handshakeTimeoutMs = 10000;
 
     // Fills the settings from arguments (argv[0] first). On failure returns
     // nothing and sets error; with --help sets helpText instead.
@@ -37,4 +43,8 @@ struct ServerConfig
 
     static inline const QString DEV_CIPHER_KEY = QStringLiteral("Vb1kD3v8");
     static inline const QByteArray DEV_LINK_SECRET = QByteArrayLiteral("vembrik-dev-link-secret");
+    // The example value of nginx/vembrik-server.ini.
+    static inline const QByteArray PLACEHOLDER_LINK_SECRET =
+        QByteArrayLiteral("CHANGE-ME-TO-A-LONG-RANDOM-TEXT");
+    static constexpr int MIN_HTTPS_SECRET = 32;
 };

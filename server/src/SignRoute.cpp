@@ -1,12 +1,13 @@
 #include "SignRoute.h"
 
 #include "ContentPath.h"
+#include "ContentRoot.h"
 #include "ContentServer.h"
+#include "HttpRequest.h"
 #include "LinkSigner.h"
 #include "net/UrlCodec.h"
 
 #include <QDateTime>
-#include <QHttpServerRequest>
 #include <QUrl>
 
 std::optional<QByteArray> SignRoute::formField(const QByteArray &body, const QByteArray &name)
@@ -24,7 +25,7 @@ std::optional<QByteArray> SignRoute::formField(const QByteArray &body, const QBy
     return std::nullopt;
 }
 
-HttpReply SignRoute::handle(const ContentServer &server, const QHttpServerRequest &request,
+HttpReply SignRoute::handle(const ContentServer &server, const HttpRequest &request,
                             const QByteArray &)
 {
     const QByteArray body = request.body();
@@ -59,7 +60,7 @@ HttpReply SignRoute::handle(const ContentServer &server, const QHttpServerReques
             ContentPath::Status::Ok ||
         !ContentPath::isSoundPath(segments))
         return HttpReply::error(403, QStringLiteral("not a sound file path"));
-    if (ContentPath::resolveFile(config.root, segments).isEmpty())
+    if (!server.contentRoot().isFile(segments))
         return HttpReply::error(404, QStringLiteral("no such sound file"));
 
     const QString url =

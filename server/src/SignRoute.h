@@ -6,14 +6,14 @@
 #include <optional>
 
 class ContentServer;
-class QHttpServerRequest;
+class HttpRequest;
 
 // The sound-URL exchange: a form field "data" holds a scrambled, enciphered
 // relative path; the answer is the signed URL, scrambled and enciphered the same way.
 class SignRoute
 {
 public:
-    static HttpReply handle(const ContentServer &server, const QHttpServerRequest &request,
+    static HttpReply handle(const ContentServer &server, const HttpRequest &request,
                             const QByteArray &rest);
 
     // The value of one field of a form-encoded body ("+" is a space).

@@ -35,6 +35,7 @@ bool ContentFixture::make(const QString &base, const QString &rootName)
               write(root + QStringLiteral("/word/word_00027.mp3"), sound) &&
               write(root + QStringLiteral("/nag/nag_00027.mp3"), sound) &&
               write(root + QStringLiteral("/sen/sen_00027.mp3"), sound) &&
+              write(root + QStringLiteral("/.build-state.json"), R"({"outputs":[]})") &&
               write(base + QStringLiteral("/outside.txt"), SECRET_MARK) &&
               write(base + QStringLiteral("/outside.mp3"), SECRET_MARK) &&
               write(base + QStringLiteral("/outside-dir/x.txt"), SECRET_MARK);
@@ -46,6 +47,9 @@ bool ContentFixture::make(const QString &base, const QString &rootName)
          QFile::link(base + QStringLiteral("/outside.mp3"),
                      root + QStringLiteral("/word/word_00099.mp3")) &&
          QFile::link(root + QStringLiteral("/txt/nags_001/nag_00027.txt"),
-                     root + QStringLiteral("/txt/alias.txt"));
+                     root + QStringLiteral("/txt/alias.txt")) &&
+         QFile::link(QStringLiteral("../word"), root + QStringLiteral("/txt/wlink")) &&
+         QFile::link(QStringLiteral("word_00027.mp3"),
+                     root + QStringLiteral("/word/word_00050.mp3"));
     return ok;
 }

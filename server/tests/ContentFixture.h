@@ -4,7 +4,8 @@
 #include <QString>
 
 // A small content tree for the server tests, with files and links that try to
-// lead out of it.
+// lead out of it or round the signed folders (txt/wlink -> ../word,
+// word/word_00050.mp3 -> word_00027.mp3), and a hidden build state file.
 struct ContentFixture
 {
     QString root;

@@ -121,8 +121,15 @@ private slots:
             << QByteArray("/content/ad/ad_contents.xml") << 200 << QByteArray("application/xml");
         QTest::addRow("nag text") << QByteArray("/content/txt/nags_001/nag_00027.txt") << 200
                                   << QByteArray("text/plain; charset=utf-8");
-        QTest::addRow("link inside the root") << QByteArray("/content/txt/alias.txt") << 200
-                                              << QByteArray("text/plain; charset=utf-8");
+        // As nginx with disable_symlinks: no link is followed, even one that stays inside.
+        QTest::addRow("link inside the root")
+            << QByteArray("/content/txt/alias.txt") << 404 << QByteArray();
+        QTest::addRow("link inside the root to the sounds")
+            << QByteArray("/content/txt/wlink/word_00027.mp3") << 404 << QByteArray();
+        QTest::addRow("build state")
+            << QByteArray("/content/.build-state.json") << 404 << QByteArray();
+        QTest::addRow("encoded hidden file")
+            << QByteArray("/content/%2ebuild-state.json") << 404 << QByteArray();
         QTest::addRow("missing file")
             << QByteArray("/content/txt/nags_001/nag_99999.txt") << 404 << QByteArray();
         QTest::addRow("folder with slash") << QByteArray("/content/txt/") << 404 << QByteArray();
@@ -161,6 +168,7 @@ private slots:
         QTest::addRow("encoded backslash") << QByteArray("/content/..%5coutside.txt");
         QTest::addRow("absolute") << QByteArray("/content//etc/passwd");
         QTest::addRow("encoded absolute") << QByteArray("/content/%2fetc%2fpasswd");
+        QTest::addRow("raw space") << QByteArray("/content/txt/a b.txt");
         QTest::addRow("nul byte") << QByteArray("/content/txt/alias.txt%00.mp3");
         QTest::addRow("link to a file out") << QByteArray("/content/txt/escape.txt");
         QTest::addRow("link to a folder out") << QByteArray("/content/txt/outdir/x.txt");
@@ -210,6 +218,29 @@ private slots:
 
         QVERIFY(QFile::remove(path));
         QCOMPARE(_http.get(target).status, 404);
+    }
+
+    // A file too big to keep in memory is streamed from disk, whole or in part.
+    void bigFile()
+    {
+        QByteArray data;
+        for (int i = 0; data.size() < 5 * 1024 * 1024 + 123; ++i)
+            data += QByteArray::number(i) + ' ';
+        QFile f(_tree.root + u"/txt/big.txt"_qs);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(data), data.size());
+        f.close();
+        const HttpAnswer whole = _http.get("/content/txt/big.txt");
+        QCOMPARE(whole.status, 200);
+        QCOMPARE(whole.body.size(), data.size());
+        QVERIFY(whole.body == data);
+        const HttpAnswer part =
+            _http.get("/content/txt/big.txt", {{"Range", "bytes=4194300-4194399"}});
+        QCOMPARE(part.status, 206);
+        QCOMPARE(part.body, data.mid(4194300, 100));
+        const HttpAnswer head = _http.send("HEAD", "/content/txt/big.txt");
+        QCOMPARE(head.header("content-length").toLongLong(), data.size());
+        QVERIFY(QFile::remove(f.fileName()));
     }
 
     void headAndMethods()
@@ -327,6 +358,10 @@ private slots:
             << signedTarget(u"sen/sen_00500.mp3"_qs, later) << 404;
         QTest::addRow("signed link out of the root")
             << signedTarget(u"word/word_00099.mp3"_qs, later) << 404;
+        QTest::addRow("signed link inside the root")
+            << signedTarget(u"word/word_00050.mp3"_qs, later) << 404;
+        QTest::addRow("signed, through a folder link to the sounds")
+            << signedTarget(u"txt/wlink/word_00027.mp3"_qs, later) << 404;
     }
     void signedLinks()
     {
@@ -360,6 +395,31 @@ private slots:
         const HttpAnswer a = _http.get(targetOf(url));
         QCOMPARE(a.status, 200);
         QCOMPARE(a.body, _tree.sound);
+    }
+
+    // The exchange remembers the sounds it found; one that goes, or becomes a
+    // link, is no longer signed.
+    void soundChangesOnDisk()
+    {
+        const QString path = _tree.root + u"/sen/sen_00777.mp3"_qs;
+        const auto write = [&]() {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(_tree.sound) == _tree.sound.size();
+        };
+        QVERIFY(write());
+        int status = 0;
+        QVERIFY(!exchange(u"sen/sen_00777.mp3"_qs, &status).isEmpty());
+        QCOMPARE(status, 200);
+        QVERIFY(!exchange(u"sen/sen_00777.mp3"_qs, &status).isEmpty());
+        QVERIFY(QFile::remove(path));
+        QTRY_VERIFY((exchange(u"sen/sen_00777.mp3"_qs, &status), status == 404));
+
+        QVERIFY(write());
+        QTRY_VERIFY((exchange(u"sen/sen_00777.mp3"_qs, &status), status == 200));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(u"sen_00027.mp3"_qs, path));
+        QTRY_VERIFY((exchange(u"sen/sen_00777.mp3"_qs, &status), status == 404));
+        QVERIFY(QFile::remove(path));
     }
 
     void sameRequestTwice()
@@ -429,6 +489,8 @@ private slots:
             << value(u"word/word_00500.mp3"_qs) << form << 404 << u"no such sound file"_qs;
         QTest::addRow("sound linked out of the root")
             << value(u"word/word_00099.mp3"_qs) << form << 404 << u"no such sound file"_qs;
+        QTest::addRow("sound linked inside the root")
+            << value(u"word/word_00050.mp3"_qs) << form << 404 << u"no such sound file"_qs;
         QTest::addRow("too large")
             << "data=" + QByteArray(8000, 'A') << form << 413 << u"body too large"_qs;
     }
@@ -444,9 +506,10 @@ private slots:
         QCOMPARE(a.body, reason.toUtf8() + '\n');
         // One log line that names the refusal.
         QTRY_COMPARE(captured.size(), 1);
-        QVERIFY2(captured.first().startsWith(QStringLiteral("POST /10 %1 ").arg(status)) &&
-                     captured.first().endsWith(QStringLiteral("ms (%1)").arg(reason)),
-                 qPrintable(captured.first()));
+        QVERIFY2(
+            captured.first().startsWith(QStringLiteral("127.0.0.1 - POST /10 %1 ").arg(status)) &&
+                captured.first().endsWith(QStringLiteral("ms (%1)").arg(reason)),
+            qPrintable(captured.first()));
         // The server goes on serving.
         QCOMPARE(_http.get("/content/settings/settings.json").status, 200);
     }
@@ -500,14 +563,24 @@ private slots:
         const QString url = exchange(u"nag/nag_00027.mp3"_qs);
         QCOMPARE(_http.get(targetOf(url)).status, 200);
         QCOMPARE(_http.get("/content/nope.txt").status, 404);
-        QTRY_COMPARE(captured.size(), 4);
-        // method, path, status, bytes, time
-        const QRegularExpression line(
-            QStringLiteral(R"(^(GET|POST|HEAD) (/\S*) (\d{3}) (\d+) \d+\.\d\dms( \(.+\))?$)"));
+        // The forwarded address is taken from a loopback peer (nginx), and only
+        // when it is an address.
+        QCOMPARE(_http.get("/content/nope.txt", {{"X-Forwarded-For", "198.51.100.1, 203.0.113.7"}})
+                     .status,
+                 404);
+        QCOMPARE(_http.get("/content/nope.txt", {{"X-Forwarded-For", "evil 200 0 0.00ms"}}).status,
+                 404);
+        QTRY_COMPARE(captured.size(), 6);
+        // client, forwarded client, method, path, status, bytes, time
+        const QRegularExpression line(QStringLiteral(
+            R"(^127\.0\.0\.1 (-|[0-9.]+) (GET|POST|HEAD) (/\S*) (\d{3}) (\d+) \d+\.\d\dms( \(.+\))?$)"));
         for (const QString &l : std::as_const(captured))
             QVERIFY2(line.match(l).hasMatch(), qPrintable(l));
-        QVERIFY(captured.at(2).startsWith(u"GET /content/nag/nag_00027.mp3 200 4000 "_qs));
-        QVERIFY(captured.at(3).startsWith(u"GET /content/nope.txt 404 "_qs));
+        QVERIFY(
+            captured.at(2).startsWith(u"127.0.0.1 - GET /content/nag/nag_00027.mp3 200 4000 "_qs));
+        QVERIFY(captured.at(3).startsWith(u"127.0.0.1 - GET /content/nope.txt 404 "_qs));
+        QVERIFY(captured.at(4).startsWith(u"127.0.0.1 203.0.113.7 GET /content/nope.txt 404 "_qs));
+        QVERIFY(captured.at(5).startsWith(u"127.0.0.1 - GET /content/nope.txt 404 "_qs));
         QVERIFY(captured.at(3).endsWith(u"ms (not found)"_qs));
         QVERIFY(captured.at(2).endsWith(u"ms"_qs)); // no reason on success
         const QString all = captured.join(u'\n');

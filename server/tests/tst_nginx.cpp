@@ -214,6 +214,36 @@ http {
         }
     }
 
+    // One rule for links on both servers: none is followed, signed or not,
+    // wherever it leads.
+    void linksRefusedOnBoth_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        const qint64 later = QDateTime::currentSecsSinceEpoch() + 600;
+        QTest::addRow("folder link to the sounds")
+            << QByteArray("/content/txt/wlink/word_00027.mp3");
+        QTest::addRow("folder link to the sounds, signed")
+            << nginxTarget(u"txt/wlink/word_00027.mp3"_qs, later);
+        QTest::addRow("sound link inside, signed") << nginxTarget(u"word/word_00050.mp3"_qs, later);
+        QTest::addRow("sound link out, signed") << nginxTarget(u"word/word_00099.mp3"_qs, later);
+        QTest::addRow("text link inside") << QByteArray("/content/txt/alias.txt");
+        QTest::addRow("text link out") << QByteArray("/content/txt/escape.txt");
+        QTest::addRow("build state") << QByteArray("/content/.build-state.json");
+    }
+    void linksRefusedOnBoth()
+    {
+        QFETCH(QByteArray, target);
+        HttpProbe serving;
+        serving.port = _serving->plainPort();
+        for (const HttpProbe *probe : {&_http, &serving}) {
+            const HttpAnswer a = probe->get(target);
+            QVERIFY2(a.status == 403 || a.status == 404, QByteArray::number(a.status));
+            QVERIFY(!a.body.contains(ContentFixture::SECRET_MARK));
+            QVERIFY(!a.body.contains(_tree.sound.left(64)));
+            QVERIFY(!a.body.contains("outputs"));
+        }
+    }
+
     void validLinkMadeHere()
     {
         // The format the test computes is the one nginx accepts.
@@ -259,8 +289,30 @@ http {
         QCOMPARE(direct.get("/content/txt/nags_001/nag_00027.txt").status, 404);
         // Refusals pass through nginx unchanged.
         QCOMPARE(_http.postForm("/10", "data", "garbage").status, 400);
-        QCOMPARE(_http.get("/10").status, 403);
+        const HttpAnswer get = _http.get("/10");
+        QCOMPARE(get.status, 405);
+        QCOMPARE(get.header("allow"), QByteArray("POST"));
+        QCOMPARE(get.header("server"), QByteArray("nginx")); // no version
         QCOMPARE(_http.send("POST", "/content/txt/nags_001/nag_00027.txt").status, 403);
+    }
+
+    // nginx names the request line in its error lines; a failing signed
+    // request must not leave its signature there.
+    void errorLogHasNoSignatures()
+    {
+        const qint64 later = QDateTime::currentSecsSinceEpoch() + 600;
+        QCOMPARE(_http.get(nginxTarget(u"sen/sen_00500.mp3"_qs, later)).status, 404);
+        for (const char *link : {"word/word_00050.mp3", "txt/wlink/word_00027.mp3"}) {
+            const int status = _http.get(nginxTarget(QLatin1String(link), later)).status;
+            QVERIFY2(status == 403 || status == 404, link);
+        }
+        // A line the error log does get, to know it is written at all.
+        QCOMPARE(_http.send("POST", "/10", {}, QByteArray(5000, 'x')).status, 413);
+        QFile log(_dir.filePath(u"error.log"_qs));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QByteArray text;
+        QTRY_VERIFY((text += log.readAll()).contains("too large body"));
+        QVERIFY2(!text.contains("md5="), text.constData());
     }
 
     void accessLogHasNoSignatures()

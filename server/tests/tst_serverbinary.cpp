@@ -1,10 +1,13 @@
 #include "ContentFixture.h"
 #include "HttpProbe.h"
+#include "RawClient.h"
 #include "net/UrlCodec.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +23,9 @@ private:
     QString _cert;
     QString _key;
     QString _secrets;
+    // Settings HTTPS accepts: a key other than the development one, a long secret.
+    const QByteArray PROD_KEY = "Pq7Rz2Wm";
+    const QByteArray PROD_SECRET = "a-secret,with-comma-0123456789abcdef";
 
     struct Run
     {
@@ -93,7 +99,7 @@ private slots:
         _secrets = _dir.filePath(u"secrets.ini"_qs);
         QFile f(_secrets);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("cipherKey = Vb1kD3v8\nlinkSecret = a-secret,with-comma\n");
+        f.write("cipherKey = " + PROD_KEY + "\nlinkSecret = " + PROD_SECRET + "\n");
         f.close();
         const auto ini = [this](const char *name, const QByteArray &text) {
             QFile g(_dir.filePath(QLatin1String(name)));
@@ -103,6 +109,12 @@ private slots:
             ini("stale.ini", "cipherKey = Vb1kD3v8\nlinkSecret = s3cret\nlinkFormat = nginx\n"));
         QVERIFY(ini("spaced.ini", "cipherKey = Vb1kD3v8\nlinkSecret = \"two words\"\n"));
         QVERIFY(ini("dollar.ini", "cipherKey = Vb1kD3v8\nlinkSecret = pay$day\n"));
+        QVERIFY(ini("dev-secret.ini", "cipherKey = " + PROD_KEY + "\nlinkSecret = " +
+                                          QByteArray("vembrik-dev-link-secret") + "\n"));
+        QVERIFY(ini("placeholder.ini", "cipherKey = " + PROD_KEY +
+                                           "\nlinkSecret = CHANGE-ME-TO-A-LONG-RANDOM-TEXT\n"));
+        QVERIFY(ini("dev-key.ini", "cipherKey = Vb1kD3v8\nlinkSecret = " + PROD_SECRET + "\n"));
+        QVERIFY(ini("secret-only.ini", "linkSecret = " + PROD_SECRET + "\n"));
     }
 
     void help()
@@ -129,16 +141,17 @@ private slots:
         QTest::addRow("plain HTTP off loopback")
             << QStringList{u"--dev"_qs, u"--root"_qs, root, u"--listen"_qs, u"0.0.0.0:0"_qs} << 2
             << u"loopback only"_qs;
-        QTest::addRow("HTTPS with the development secret") << QStringList{u"--dev"_qs,
-                                                                          u"--root"_qs,
-                                                                          root,
-                                                                          u"--https-listen"_qs,
-                                                                          u"127.0.0.1:0"_qs,
-                                                                          u"--cert"_qs,
-                                                                          _cert,
-                                                                          u"--key"_qs,
-                                                                          _key}
-                                                           << 2 << u"HTTPS needs a link secret"_qs;
+        QTest::addRow("HTTPS with the development secret")
+            << QStringList{u"--dev"_qs,
+                           u"--root"_qs,
+                           root,
+                           u"--https-listen"_qs,
+                           u"127.0.0.1:0"_qs,
+                           u"--cert"_qs,
+                           _cert,
+                           u"--key"_qs,
+                           _key}
+            << 2 << u"HTTPS needs a link secret of its own"_qs;
         QTest::addRow("HTTPS without a key")
             << QStringList{u"--config"_qs,       _secrets,          u"--root"_qs, root,
                            u"--https-listen"_qs, u"127.0.0.1:0"_qs, u"--cert"_qs, _cert}
@@ -176,6 +189,53 @@ private slots:
         const Run r = runToEnd(args);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.output.contains(message), qPrintable(r.output));
+    }
+
+    // HTTPS faces the internet: no secret or key that anyone can read here.
+    void httpsRefusesWeakSecrets_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QStringList>("env");
+        QTest::addColumn<QString>("message");
+        const QString secret = u"HTTPS needs a link secret of its own"_qs;
+        const QString key = u"HTTPS needs a cipher key of its own"_qs;
+        const QString prodKey = QString::fromLatin1("VEMBRIK_CIPHER_KEY=" + PROD_KEY);
+        QTest::addRow("development secret in the environment")
+            << QString() << QStringList{prodKey, u"VEMBRIK_LINK_SECRET=vembrik-dev-link-secret"_qs}
+            << secret;
+        QTest::addRow("development secret in the config file")
+            << u"dev-secret.ini"_qs << QStringList() << secret;
+        QTest::addRow("the example file's placeholder")
+            << u"placeholder.ini"_qs << QStringList() << secret;
+        QTest::addRow("31 characters")
+            << QString()
+            << QStringList{prodKey, u"VEMBRIK_LINK_SECRET=0123456789012345678901234567890"_qs}
+            << secret;
+        QTest::addRow("development key in the config file")
+            << u"dev-key.ini"_qs << QStringList() << key;
+        QTest::addRow("development key in the environment")
+            << u"secret-only.ini"_qs << QStringList{u"VEMBRIK_CIPHER_KEY=Vb1kD3v8"_qs} << key;
+        QTest::addRow("development key from --dev")
+            << u"secret-only.ini"_qs << QStringList{u"--dev"_qs} << key;
+    }
+    void httpsRefusesWeakSecrets()
+    {
+        QFETCH(QString, config);
+        QFETCH(QStringList, env);
+        QFETCH(QString, message);
+        QStringList args{
+            u"--root"_qs,      _tree.root,   u"--listen"_qs, u"off"_qs,   u"--https-listen"_qs,
+            u"127.0.0.1:0"_qs, u"--cert"_qs, _cert,          u"--key"_qs, _key};
+        if (!config.isEmpty())
+            args << u"--config"_qs << _dir.filePath(config);
+        if (env.removeAll(u"--dev"_qs))
+            args << u"--dev"_qs;
+        const Run r = runToEnd(args, env);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.output.contains(message), qPrintable(r.output));
+        QVERIFY2(r.output.contains(u"openssl rand -base64 32"_qs) ||
+                     !message.contains(u"link secret"_qs),
+                 qPrintable(r.output));
     }
 
     void portInUse()
@@ -245,12 +305,12 @@ private slots:
         QCOMPARE(text.body, _tree.nagText);
 
         // The exchange over HTTPS, then the signed sound, a range of it.
-        const QByteArray value =
-            UrlCodec::encrypt(UrlCodec::scramble(u"sen/sen_00027.mp3"_qs, 3, 5), u"Vb1kD3v8"_qs);
+        const QByteArray value = UrlCodec::encrypt(
+            UrlCodec::scramble(u"sen/sen_00027.mp3"_qs, 3, 5), QString::fromLatin1(PROD_KEY));
         const HttpAnswer answer = https.postForm("/10", "data", value);
         QCOMPARE(answer.status, 200);
-        const QString url =
-            UrlCodec::unscramble(*UrlCodec::decrypt(answer.body, u"Vb1kD3v8"_qs), 3, 5);
+        const QString url = UrlCodec::unscramble(
+            *UrlCodec::decrypt(answer.body, QString::fromLatin1(PROD_KEY)), 3, 5);
         QVERIFY2(url.startsWith(u"https://127.0.0.1/content/sen/sen_00027.mp3?md5="_qs),
                  qPrintable(url));
         const QByteArray target = QUrl(url).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
@@ -266,7 +326,41 @@ private slots:
         stop(&p);
         const QString log = QString::fromUtf8(p.readAll());
         QVERIFY(!log.contains(u"a-secret"_qs));
-        QVERIFY(!log.contains(u"Vb1kD3v8"_qs));
+        QVERIFY(!log.contains(QString::fromLatin1(PROD_KEY)));
+    }
+
+    // A client that never finishes its TLS handshake, or goes quiet after it,
+    // is closed at its deadline.
+    void httpsDeadlines()
+    {
+        QProcess p;
+        const quint16 port =
+            startServer(&p,
+                        {u"--config"_qs, _secrets, u"--root"_qs, _tree.root, u"--listen"_qs,
+                         u"off"_qs, u"--https-listen"_qs, u"127.0.0.1:0"_qs, u"--cert"_qs, _cert,
+                         u"--key"_qs, _key, u"--handshake-timeout"_qs, u"1"_qs,
+                         u"--idle-timeout"_qs, u"1"_qs, u"--header-timeout"_qs, u"1"_qs},
+                        "HTTPS");
+        QVERIFY(port);
+        QElapsedTimer t;
+        t.start();
+        RawClient silent(port);
+        QVERIFY(silent.isConnected());
+        // Half a ClientHello: the handshake starts and never ends.
+        QVERIFY(silent.send(QByteArray::fromHex("160301")));
+        QVERIFY(silent.waitClosed(4000));
+        QVERIFY2(t.elapsed() >= 700 && t.elapsed() < 2500, QByteArray::number(t.elapsed()));
+
+        QSslSocket quiet;
+        QSslConfiguration c = quiet.sslConfiguration();
+        c.setCaCertificates(QSslCertificate::fromPath(_cert));
+        quiet.setSslConfiguration(c);
+        quiet.connectToHostEncrypted(u"127.0.0.1"_qs, port);
+        QVERIFY(quiet.waitForEncrypted(5000));
+        t.restart();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet.state() == QAbstractSocket::UnconnectedState, 4000);
+        QVERIFY2(t.elapsed() >= 700 && t.elapsed() < 2500, QByteArray::number(t.elapsed()));
+        stop(&p);
     }
 };
 

@@ -11,8 +11,8 @@ std::optional<BuildOptions> BuildOptions::fromArguments(const QStringList &argum
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
         "Builds the course's content tree from its source: nag and sentence texts named by the\n"
-        "app's word order, the word, nag and sentence sounds (espeak-ng and lame), the remote\n"
-        "settings file and the promotion file with its picture.\n\n"
+        "app's word order, the word, nag and sentence sounds (festival, espeak-ng, lame), the\n"
+        "remote settings file and the promotion file with its picture.\n\n"
         "The source is checked first; while anything is wrong nothing is built. Only outputs\n"
         "whose inputs changed since the last build are made again (the record is\n"
         "<out>/.build-state.json).\n\n"

@@ -24,6 +24,8 @@ namespace {
 // Bump when the text layout changes, so that every text is made again.
 const QString TEXT_RECIPE = QStringLiteral("text-1");
 const int MAX_ERRORS_SHOWN = 10;
+// English texts a synthesiser run speaks at most.
+const qsizetype ENGLISH_TEXTS_A_RUN = 16;
 
 void say(const QString &text)
 {
@@ -238,6 +240,7 @@ bool CourseBuilder::makeTexts()
 bool CourseBuilder::makeSounds()
 {
     QList<Planned> planned;
+    QList<SpeechTools::Speech> english; // spoken ahead, many a run
     const QDir out(_options.outDir);
     for (const CourseRow &row : std::as_const(_rows)) {
         const QList<std::tuple<Output, SpeechTools::Voice, QString>> sounds = {
@@ -253,6 +256,20 @@ bool CourseBuilder::makeSounds()
             if (!needsMaking(path, hash))
                 continue;
             const QString target = out.filePath(path);
+            if (voice == SpeechTools::Voice::English) {
+                const QString wav =
+                    QDir(_scratchDir)
+                        .filePath(QStringLiteral("english-%1.wav").arg(english.size()));
+                english.append({text, wav});
+                planned.append({path, hash, [this, wav, target, path]() {
+                                    JobPool::Outcome o;
+                                    o.ok = _tools.makeSoundFrom(wav, target, _scratchDir, &o.error);
+                                    if (!o.ok)
+                                        o.error = QStringLiteral("%1: %2").arg(path, o.error);
+                                    return o;
+                                }});
+                continue;
+            }
             planned.append({path, hash, [this, voice = voice, text = text, target, path]() {
                                 JobPool::Outcome o;
                                 o.ok = _tools.makeSound(voice, text, target, _scratchDir, &o.error);
@@ -262,7 +279,37 @@ bool CourseBuilder::makeSounds()
                             }});
         }
     }
-    return runPlanned(QStringLiteral("sounds"), planned, &_soundsMade);
+    return speakEnglish(english) && runPlanned(QStringLiteral("sounds"), planned, &_soundsMade);
+}
+
+bool CourseBuilder::speakEnglish(const QList<SpeechTools::Speech> &speech)
+{
+    // Runs long enough to spread the synthesiser's start over many texts,
+    // and at least one a thread so that all of them work.
+    const qsizetype size = std::clamp<qsizetype>(
+        (speech.size() + _options.jobs - 1) / _options.jobs, 1, ENGLISH_TEXTS_A_RUN);
+    QList<JobPool::Job> jobs;
+    for (qsizetype at = 0; at < speech.size(); at += size) {
+        jobs << [this, batch = speech.mid(at, size)]() {
+            JobPool::Outcome o;
+            o.ok = _tools.speakEnglish(batch, _scratchDir, &o.error);
+            if (!o.ok)
+                o.error = QStringLiteral("English speech: %1").arg(o.error);
+            return o;
+        };
+    }
+    const QList<JobPool::Outcome> outcomes = _pool.run(QStringLiteral("English speech"), jobs);
+    QStringList errors;
+    for (const JobPool::Outcome &o : outcomes) {
+        if (!o.ok && !o.skipped)
+            errors << o.error;
+    }
+    if (errors.isEmpty())
+        return true;
+    for (const QString &e : errors.mid(0, MAX_ERRORS_SHOWN))
+        say(e);
+    say(QStringLiteral("English speech: %1 run(s) failed; the build stopped.").arg(errors.size()));
+    return false;
 }
 
 bool CourseBuilder::runPlanned(const QString &label, const QList<Planned> &planned, int *made)

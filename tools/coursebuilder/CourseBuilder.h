@@ -38,6 +38,7 @@ private:
     bool makePronunciations();
     bool makeTexts();
     bool makeSounds();
+    bool speakEnglish(const QList<SpeechTools::Speech> &speech);
     // Runs the planned jobs and records the made ones; false if any failed.
     bool runPlanned(const QString &label, const QList<Planned> &planned, int *made);
     bool saveState();

@@ -1,6 +1,9 @@
 #include "SpeechTools.h"
 
+#include "SoundLevel.h"
+#include "StressMarks.h"
 #include "ToolRunner.h"
+#include "WavFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +15,45 @@
 
 namespace {
 
-// Learners hear the English a little slower than espeak-ng's 175 words a minute.
-const QStringList ENGLISH_VOICE = {QStringLiteral("-v"), QStringLiteral("en-us"),
-                                   QStringLiteral("-s"), QStringLiteral("150")};
-const QStringList KOREAN_VOICE = {QStringLiteral("-v"), QStringLiteral("ko")};
+// Bump when StressMarks moves marks differently.
+const QString STRESS_RULE = QStringLiteral("stress at syllable start 1");
+const QStringList IPA_VOICE = {QStringLiteral("-v"), QStringLiteral("en-us")};
+// Speaks each text file given after it into the WAV file that follows it,
+// with the HTS voice a little slower than its own pace for learners. Names
+// are the builder's own; the texts are read as text, never as Scheme. A
+// script loads festival's init itself, and no user's settings.
+const QByteArray ENGLISH_SCRIPT = R"((load (path-append datadir "init.scm"))
+(voice_cmu_us_slt_arctic_hts)
+(set! hts_engine_params (append hts_engine_params '(("-r" 0.9))))
+(defvar fp nil)
+(defvar samples 0)
+(defvar last_utt nil)
+(define (record_wave utt)
+  (if (eq? samples 0)
+      (wave.save.header fp (utt.wave utt) 'riff nil (list (list "numsamples" 0))))
+  (set! samples (+ samples (get_param 'num_samples (wave.info (utt.wave utt)) 0)))
+  (wave.save.data.fp (utt.wave utt) fp 'riff nil)
+  (set! last_utt utt))
+(set! tts_hooks (list utt.synth record_wave))
+(define (speak_pairs args)
+  (if args
+      (begin
+        (set! fp (fopen (car (cdr args)) "wb"))
+        (set! samples 0)
+        (set! last_utt nil)
+        (tts_file (car args) nil)
+        (if last_utt
+            (begin
+              (fseek fp 0 0)
+              (wave.save.header fp (utt.wave last_utt) 'riff nil
+                                (list (list "numsamples" samples)))))
+        (fclose fp)
+        (speak_pairs (cdr (cdr args))))))
+(speak_pairs argv)
+)";
+// Below full amplitude: espeak-ng's Korean clips at 100.
+const QStringList KOREAN_VOICE = {QStringLiteral("-v"), QStringLiteral("ko"), QStringLiteral("-a"),
+                                  QStringLiteral("60")};
 // Speech: variable bitrate around 64 kbit/s is plenty for a mono voice.
 const QStringList LAME_OPTIONS = {QStringLiteral("--quiet"), QStringLiteral("-V"),
                                   QStringLiteral("5"), QStringLiteral("-m"), QStringLiteral("m")};
@@ -45,38 +83,47 @@ bool toolVersion(const QString &path, QString *version, QString *error)
     return true;
 }
 
+// A RIFF header alone is 44 bytes: a voice that said nothing.
+bool hasSound(const QString &wav)
+{
+    return QFileInfo(wav).size() > 44;
+}
+
 } // namespace
 
-bool SpeechTools::init(bool withEncoder, QString *error)
+bool SpeechTools::init(bool withSounds, QString *error)
 {
     if (!findTool(QStringLiteral("espeak-ng"), QStringLiteral("espeak-ng"), &_espeak, error) ||
         !toolVersion(_espeak, &_espeakVersion, error))
         return false;
-    if (withEncoder && (!findTool(QStringLiteral("lame"), QStringLiteral("lame"), &_lame, error) ||
-                        !toolVersion(_lame, &_lameVersion, error)))
-        return false;
-    return true;
+    if (!withSounds)
+        return true;
+    return findTool(QStringLiteral("festival"), QStringLiteral("festival"), &_festival, error) &&
+           toolVersion(_festival, &_festivalVersion, error) &&
+           findTool(QStringLiteral("lame"), QStringLiteral("lame"), &_lame, error) &&
+           toolVersion(_lame, &_lameVersion, error);
 }
 
 QString SpeechTools::synthesiserSignature() const
 {
-    return _espeakVersion;
+    return _espeakVersion + QStringLiteral(" | ") + STRESS_RULE;
 }
 
 QString SpeechTools::soundSignature(Voice voice) const
 {
-    const QStringList &v = voice == Voice::English ? ENGLISH_VOICE : KOREAN_VOICE;
-    return QStringLiteral("%1 %2 | %3 %4")
-        .arg(_espeakVersion, v.join(u' '), _lameVersion, LAME_OPTIONS.join(u' '));
+    const QString synth =
+        voice == Voice::English
+            ? _festivalVersion + u' ' + QString::fromUtf8(ENGLISH_SCRIPT).simplified()
+            : _espeakVersion + u' ' + KOREAN_VOICE.join(u' ');
+    return QStringLiteral("%1 | %2 | %3 %4")
+        .arg(synth, SoundLevel::signature(), _lameVersion, LAME_OPTIONS.join(u' '));
 }
 
 bool SpeechTools::pronunciation(const QString &word, QString *ipa, QString *error) const
 {
-    const ToolRunner::Result r =
-        ToolRunner::run(_espeak,
-                        QStringList{QStringLiteral("-q"), QStringLiteral("--ipa")} +
-                            ENGLISH_VOICE.mid(0, 2) + INPUT,
-                        word.toUtf8());
+    const ToolRunner::Result r = ToolRunner::run(
+        _espeak, QStringList{QStringLiteral("-q"), QStringLiteral("--ipa")} + IPA_VOICE + INPUT,
+        word.toUtf8());
     if (!r.ok) {
         *error = r.error;
         return false;
@@ -89,48 +136,135 @@ bool SpeechTools::pronunciation(const QString &word, QString *ipa, QString *erro
         *error = QStringLiteral("espeak-ng gave no pronunciation for \"%1\"").arg(word);
         return false;
     }
+    *ipa = StressMarks::toSyllableStart(*ipa);
+    return true;
+}
+
+bool SpeechTools::speakKorean(const QString &text, const QString &wav, QString *error) const
+{
+    const ToolRunner::Result r = ToolRunner::run(
+        _espeak, KOREAN_VOICE + QStringList{QStringLiteral("-w"), wav} + INPUT, text.toUtf8());
+    if (!r.ok)
+        *error = r.error;
+    else if (!hasSound(wav))
+        *error = QStringLiteral("espeak-ng wrote no sound");
+    return r.ok && hasSound(wav);
+}
+
+bool SpeechTools::speakEnglish(const QList<Speech> &speech, const QString &scratchDir,
+                               QString *error) const
+{
+    const QDir scratch(scratchDir);
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString script = scratch.filePath(id + QStringLiteral(".scm"));
+    QStringList files;
+    auto cleanUp = [&]() {
+        QFile::remove(script);
+        for (qsizetype i = 0; i < files.size(); i += 2)
+            QFile::remove(files.at(i));
+    };
+    auto write = [](const QString &path, const QByteArray &data) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+    };
+    if (!write(script, ENGLISH_SCRIPT)) {
+        *error = QStringLiteral("cannot write %1").arg(script);
+        return false;
+    }
+    for (qsizetype i = 0; i < speech.size(); ++i) {
+        const QString text = scratch.filePath(QStringLiteral("%1-%2.txt").arg(id).arg(i));
+        files << text << speech.at(i).wav;
+        if (!write(text, speech.at(i).text.toUtf8() + '\n')) {
+            *error = QStringLiteral("cannot write %1").arg(text);
+            cleanUp();
+            return false;
+        }
+    }
+    const ToolRunner::Result r =
+        ToolRunner::run(_festival, QStringList{QStringLiteral("--script"), script} + files);
+    cleanUp();
+    if (!r.ok) {
+        *error = r.error;
+        return false;
+    }
+    // festival reports a Scheme error on standard error and still exits 0.
+    for (const Speech &s : speech) {
+        if (!hasSound(s.wav)) {
+            *error = QStringLiteral("festival wrote no sound: %1")
+                         .arg(QString::fromLocal8Bit(r.errorOutput).simplified().right(300));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SpeechTools::encode(const QString &wav, const QString &mp3, QString *error) const
+{
+    const ToolRunner::Result r = ToolRunner::run(_lame, LAME_OPTIONS + QStringList{wav, mp3});
+    if (!r.ok || QFileInfo(mp3).size() == 0) {
+        *error = r.ok ? QStringLiteral("lame wrote an empty file") : r.error;
+        return false;
+    }
     return true;
 }
 
 bool SpeechTools::makeSound(Voice voice, const QString &text, const QString &mp3Path,
                             const QString &scratchDir, QString *error) const
 {
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString wav = QDir(scratchDir).filePath(id + QStringLiteral(".wav"));
+    const QString raw = QDir(scratchDir)
+                            .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                      QStringLiteral("-speech.wav"));
+    const bool spoken = voice == Voice::Korean ? speakKorean(text, raw, error)
+                                               : speakEnglish({{text, raw}}, scratchDir, error);
+    if (!spoken) {
+        QFile::remove(raw);
+        return false;
+    }
+    return makeSoundFrom(raw, mp3Path, scratchDir, error);
+}
+
+bool SpeechTools::makeSoundFrom(const QString &spokenWav, const QString &mp3Path,
+                                const QString &scratchDir, QString *error) const
+{
+    const QString raw = spokenWav;
+    const QString levelled = QDir(scratchDir)
+                                 .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                           QStringLiteral("-level.wav"));
     const QFileInfo target(mp3Path);
     const QString part = target.dir().filePath(u'.' + target.fileName() + QStringLiteral(".part"));
-    auto cleanUp = [&]() {
-        QFile::remove(wav);
+    auto fail = [&]() {
+        QFile::remove(raw);
+        QFile::remove(levelled);
         QFile::remove(part);
+        return false;
     };
 
-    const QStringList &v = voice == Voice::English ? ENGLISH_VOICE : KOREAN_VOICE;
-    ToolRunner::Result r =
-        ToolRunner::run(_espeak, v + QStringList{QStringLiteral("-w"), wav} + INPUT, text.toUtf8());
-    if (!r.ok) {
-        *error = r.error;
-        cleanUp();
-        return false;
+    WavFile sound;
+    if (!WavFile::read(raw, &sound, error))
+        return fail();
+    LoudnessMeter::Result m;
+    if (!SoundLevel::level(&sound.samples, sound.sampleRate, &m)) {
+        *error = m.integrated <= -70.0
+                     ? QStringLiteral("the voice said nothing audible")
+                     : QStringLiteral("cannot bring the sound to %1 LUFS under %2 dBTP (%3 LUFS, "
+                                      "%4 dBTP)")
+                           .arg(SoundLevel::TARGET_LUFS)
+                           .arg(SoundLevel::MAX_TRUE_PEAK_DBTP)
+                           .arg(m.integrated, 0, 'f', 1)
+                           .arg(m.truePeak, 0, 'f', 1);
+        return fail();
     }
-    // A RIFF header alone is 44 bytes: a voice that said nothing.
-    if (QFileInfo(wav).size() <= 44) {
-        *error = QStringLiteral("espeak-ng wrote no sound");
-        cleanUp();
-        return false;
-    }
-    r = ToolRunner::run(_lame, LAME_OPTIONS + QStringList{wav, part});
-    if (!r.ok || QFileInfo(part).size() == 0) {
-        *error = r.ok ? QStringLiteral("lame wrote an empty file") : r.error;
-        cleanUp();
-        return false;
-    }
-    QFile::remove(wav);
+    if (!sound.write(levelled, error))
+        return fail();
+    if (!encode(levelled, part, error))
+        return fail();
+    QFile::remove(raw);
+    QFile::remove(levelled);
     // rename(2) replaces the old file in one step; readers never see half a file.
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(mp3Path).constData()) !=
         0) {
         *error = QStringLiteral("cannot rename %1 to %2").arg(part, mp3Path);
-        cleanUp();
-        return false;
+        return fail();
     }
     return true;
 }

@@ -39,7 +39,8 @@ ToolRunner::Result ToolRunner::run(const QString &program, const QStringList &ar
         return r;
     }
     r.output = p.readAllStandardOutput();
-    const QByteArray err = p.readAllStandardError();
+    r.errorOutput = p.readAllStandardError();
+    const QByteArray &err = r.errorOutput;
     if (p.exitStatus() != QProcess::NormalExit) {
         r.error = QStringLiteral("%1 crashed: %2").arg(name, tail(err));
         return r;

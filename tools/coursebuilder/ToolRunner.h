@@ -12,8 +12,9 @@ public:
     struct Result
     {
         bool ok = false;
-        QByteArray output; // standard output
-        QString error;     // why it failed, with the tool's own message
+        QByteArray output;      // standard output
+        QByteArray errorOutput; // standard error, kept also on success
+        QString error;          // why it failed, with the tool's own message
     };
 
     static constexpr int DEFAULT_TIMEOUT_MS = 120000;

@@ -22,13 +22,15 @@ PopUpPanel {
             model: dialog.popUp.stamps
 
             Image {
-                required property var modelData
-                required property int index
-                objectName: "stamp" + index
-                x: modelData.x
-                y: modelData.y
-                visible: modelData.picture !== ""
-                source: modelData.picture === "puAttendance1" ? Theme.asset("puAttendance1") : modelData.picture === "puAttendance2" ? Theme.asset("puAttendance2") : ""
+                required property string picture
+                required property int day
+                // Where each day's stamp sits, along the path drawn on the card.
+                readonly property var places: [Qt.point(50, 4), Qt.point(158, 10), Qt.point(236, 66), Qt.point(162, 129), Qt.point(52, 173), Qt.point(53, 272), Qt.point(183, 305)]
+                objectName: "stamp" + day
+                x: places[day].x
+                y: places[day].y
+                visible: picture !== ""
+                source: picture !== "" ? Theme.asset(picture) : ""
             }
         }
     }

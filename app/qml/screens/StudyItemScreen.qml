@@ -1,11 +1,121 @@
 import QtQuick
 import Vembrik
 
-PlaceholderScreen {
-    title: "Study"
-    backSignal: "showStudyListScreen"
-    firstLabel: "My List"
-    firstSignal: "showFavorListScreen"
-    secondLabel: "학습 완료"
-    secondSignal: "showStudyRoomScreen"
+// The item pager: one card a page, the header with the page count and the
+// favourites star, the play dock at the bottom and the dictionary page above.
+ScreenView {
+    id: screen
+
+    backend: pager
+
+    StudyItemScreenBackend {
+        id: pager
+        onJumpRequested: function (page) {
+            cards.positionViewAtIndex(page, ListView.Beginning);
+            cards.currentIndex = page;
+        }
+        onScrollRequested: function (page) {
+            cards.currentIndex = page;
+        }
+        onDockSlideRequested: dockSlide.start()
+        onWebCloseRequested: dictionary.close()
+    }
+
+    onTransitionFinished: pager.transitionCompleted()
+
+    Image {
+        anchors.fill: parent
+        source: Theme.asset("studyBg")
+        fillMode: Image.PreserveAspectCrop
+    }
+
+    ListView {
+        id: cards
+        objectName: "cards"
+        y: header.height
+        width: 640
+        height: screen.height - header.height
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        highlightMoveDuration: 300
+        boundsBehavior: Flickable.StopAtBounds
+        flickDeceleration: 6000
+        cacheBuffer: 640 * 2
+        model: pager.pages
+        enabled: !pager.isWebViewOpen
+
+        onMovementStarted: pager.pageTurnStarted(cards.currentIndex)
+        onMovementEnded: pager.pageTurnFinished(cards.currentIndex)
+
+        delegate: StudyItemContainer {
+            id: cardDelegate
+            height: cardDelegate.ListView.view.height
+        }
+    }
+
+    ScreenHeader {
+        id: header
+        z: 2
+        title: pager.title
+
+        leftItems: HeaderButton {
+            objectName: "btnBack"
+            source: Theme.atlas("btnBack")
+            Accessible.name: "뒤로"
+            Accessible.role: Accessible.Button
+            onTapped: pager.pressBack()
+        }
+
+        rightItems: HeaderButton {
+            objectName: "btnFavor"
+            source: Theme.asset(pager.favorPicture)
+            Accessible.name: pager.favorName
+            Accessible.role: Accessible.CheckBox
+            onTapped: pager.pressFavor()
+        }
+    }
+
+    PlayDock {
+        id: dockView
+        z: 3
+        dock: pager.dock
+        y: screen.height
+    }
+
+    NumberAnimation {
+        id: dockSlide
+        target: dockView
+        property: "y"
+        to: screen.height - dockView.height
+        duration: 800
+        easing.type: Easing.OutCubic
+        onFinished: pager.dockShown()
+    }
+
+    DictionaryPage {
+        id: dictionary
+        z: 4
+        width: screen.width
+        height: screen.height
+        pager: pager
+    }
+
+    Shortcut {
+        sequence: "Space"
+        enabled: screen.enabled && pager.dock !== null
+        onActivated: pager.dock.pressPlay()
+    }
+
+    Shortcut {
+        sequence: "Left"
+        enabled: screen.enabled
+        onActivated: pager.turnPage(-1)
+    }
+
+    Shortcut {
+        sequence: "Right"
+        enabled: screen.enabled
+        onActivated: pager.turnPage(1)
+    }
 }

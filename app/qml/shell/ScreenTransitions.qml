@@ -70,11 +70,13 @@ QtObject {
             old.z = 1;
         if (!anim) {
             transitions.finished(old);
+            screen.transitionFinished();
             return;
         }
         anim.finished.connect(function () {
             anim.destroy();
             transitions.finished(old);
+            screen.transitionFinished();
         });
         anim.start();
     }

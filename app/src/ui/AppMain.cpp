@@ -31,6 +31,10 @@ void loadSettingsFile()
 
 int AppMain::run(int argc, char *argv[], const std::function<void(VembrikEnglish &)> &beforeRun)
 {
+    // The dictionary's web view shares the scene's GL context; it must be
+    // asked for before the application exists, though the web engine itself
+    // is loaded only when the page first opens.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Plendix"));
     QGuiApplication::setApplicationName(QStringLiteral("Vembrik"));

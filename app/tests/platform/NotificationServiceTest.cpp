@@ -301,3 +301,26 @@ void NotificationServiceTest::permissionIsGrantedLaterUnlessContextIsGone()
     QTest::qWait(20);
     QCOMPARE(answers.size(), 1);
 }
+
+// A phone holds 64 at most; the desktop has no limit and keeps every set's
+// reminder (the app books one a set, 100 at most) across a restart.
+void NotificationServiceTest::keepsEveryBookingAcrossRestarts()
+{
+    QList<LocalNotification> booked;
+    {
+        DesktopNotificationService first(_folder->path());
+        QCOMPARE(first.pendingLimit(), 0);
+        QVERIFY(first.hasPermission());
+        for (int month = 0; month < 7; ++month) {
+            for (int day = 0; day < (month < 6 ? 16 : 4); ++day) {
+                const LocalNotification n =
+                    reminder(100 * (month + 1) + day, (1 + month * 16 + day) * 60000.0);
+                first.schedule(n);
+                booked.append(n);
+            }
+        }
+        QCOMPARE(first.pending().size(), 100);
+    }
+    DesktopNotificationService second(_folder->path());
+    QCOMPARE(second.pending(), booked);
+}

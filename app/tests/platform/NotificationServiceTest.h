@@ -30,6 +30,7 @@ private slots:
     void startsFromUnreadableStore_data();
     void startsFromUnreadableStore();
     void permissionIsGrantedLaterUnlessContextIsGone();
+    void keepsEveryBookingAcrossRestarts();
 
 private:
     bool startServer();

@@ -1,4 +1,5 @@
 #include "AppDriver.h"
+#include "UiQuery.h"
 #include "appdata/AppDB.h"
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
@@ -31,33 +32,10 @@ namespace {
 
 constexpr int ALL_ITEMS = 1023;
 
-QQuickItem *childNamed(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = childNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
+
+using UiQuery::childNamed;
+using UiQuery::copyTree;
 
 // A helper that fails ends the test there.
 #define STEP(call)                                                                                 \
@@ -76,7 +54,7 @@ class TestQuizUi : public QObject
 private:
     QTemporaryDir _course;
     std::unique_ptr<AppDriver> _driver;
-    QStringList _toasts;
+    std::unique_ptr<ToastLog> _toasts = std::make_unique<ToastLog>();
 
     // The lesson's four sets studied, every quiz row of its month at 0, and
     // the lesson restored at start.
@@ -120,11 +98,7 @@ private:
         QVERIFY(_driver->startServer());
         QVERIFY(_driver->startApp());
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
-        connect(ToastQueue::instance(), &ToastQueue::changed, this, [this] {
-            const QString text = ToastQueue::instance()->text();
-            if (!text.isEmpty() && (_toasts.isEmpty() || _toasts.last() != text))
-                _toasts.append(text);
-        });
+        _toasts = std::make_unique<ToastLog>();
     }
 
     QuizScreen *quiz() const
@@ -211,7 +185,7 @@ private slots:
 
     void init()
     {
-        _toasts.clear();
+        _toasts->clear();
         ShuffleArray::seed(1225);
         _driver = std::make_unique<AppDriver>();
         _driver->setWindowSize(QSize(1080, 1920));
@@ -488,7 +462,7 @@ private slots:
         QVERIFY(_driver->tap("btnTest"));
         QVERIFY(_driver->waitForScreen(M::QUIZ_SCREEN));
         QVERIFY(_driver->waitFor(
-            [this] { return _toasts.contains(QStringLiteral("네트워크 상태를 확인해 주세요.")); },
+            [this] { return _toasts->contains(QStringLiteral("네트워크 상태를 확인해 주세요.")); },
             15000));
         QVERIFY(!quiz()->loaded());
         QCOMPARE(_driver->text("questionText"), QString());

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -39,6 +40,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { qRegisterMetaType<LocalNotification>(); }
     void init()
     {
         _dir = std::make_unique<QTemporaryDir>();
@@ -178,17 +180,19 @@ private slots:
         QCOMPARE(_fake.notifications->scheduled.size(), 1);
     }
 
-    void cancelNeedsSupportAndPermission_data()
+    // Cancelling needs support only: a permission withdrawn after scheduling
+    // must not keep a cancelled reminder pending (permissionWithdrawnAfterScheduling).
+    void cancelNeedsSupport_data()
     {
         QTest::addColumn<bool>("supported");
         QTest::addColumn<bool>("permission");
         QTest::addColumn<bool>("cancelled");
         QTest::addColumn<bool>("allCancelled");
         QTest::addRow("both") << true << true << true << true;
-        QTest::addRow("no permission") << true << false << false << true;
+        QTest::addRow("no permission") << true << false << true << true;
         QTest::addRow("unsupported") << false << true << false << false;
     }
-    void cancelNeedsSupportAndPermission()
+    void cancelNeedsSupport()
     {
         QFETCH(bool, supported);
         QFETCH(bool, permission);
@@ -202,6 +206,132 @@ private slots:
         helper->cancelAll();
         QCOMPARE(_fake.notifications->cancelledIds.contains(306), cancelled);
         QCOMPARE(_fake.notifications->cancelAllCalls > 0, allCancelled);
+    }
+
+    // The learner switches the app's notifications off in the system's
+    // settings after a review was booked, then cancels that review.
+    void permissionWithdrawnAfterScheduling_data()
+    {
+        QTest::addColumn<bool>("cancelWhileWithdrawn");
+        QTest::addRow("review kept") << false;
+        QTest::addRow("review cancelled") << true;
+    }
+    void permissionWithdrawnAfterScheduling()
+    {
+        QFETCH(bool, cancelWhileWithdrawn);
+        FakeNotificationService *service = _fake.notifications;
+        service->permissionGranted = true;
+        QSignalSpy changed(service, &LocalNotificationService::permissionChanged);
+        AlarmSettingDialog dialog(1);
+        QVERIFY(confirm(dialog) > 0);
+        const int id = NotificationsHelper::setNotificationId(2, 6);
+
+        service->setPermission(false);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toBool(), false);
+        QVERIFY(!Platform::notifications()->hasPermission());
+        // The phone keeps what was booked, to show it once allowed again.
+        QCOMPARE(service->pending().size(), 1);
+        if (cancelWhileWithdrawn)
+            Root::notiHelper()->cancel(id);
+
+        service->setPermission(true);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(service->pending().isEmpty(), cancelWhileWithdrawn);
+        if (!cancelWhileWithdrawn)
+            QCOMPARE(service->pending().first().id, id);
+    }
+
+    // The system holds fewer reminders than the app may book (iOS: 64 of up
+    // to 100 sets); every booking stays pending and the earliest are held.
+    void pendingLimitReached()
+    {
+        FakeNotificationService *service = _fake.notifications;
+        service->systemLimit = 2;
+        QCOMPARE(Platform::notifications()->pendingLimit(), 2);
+        NotificationsHelper *helper = Root::notiHelper();
+        const double day = 86400 * 1000.0;
+        const auto ids = [](const QList<LocalNotification> &list) {
+            QList<int> result;
+            for (const LocalNotification &n : list)
+                result.append(n.id);
+            return result;
+        };
+        helper->scheduleSetReview(0, 1, 0, 2, NOW + 30 * day); // 101
+        helper->scheduleSetReview(0, 2, 0, 0, NOW + day);      // 102
+        helper->scheduleSetReview(0, 3, 0, 1, NOW + 7 * day);  // 103
+        QCOMPARE(ids(service->pending()), QList<int>({102, 103, 101}));
+        QCOMPARE(ids(service->held()), QList<int>({102, 103}));
+
+        // A sooner booking takes the place of the latest held one, which waits.
+        helper->scheduleSetReview(1, 0, 4, 0, NOW + 2 * day); // 200
+        QCOMPARE(ids(service->held()), QList<int>({102, 200}));
+        QCOMPARE(service->pending().size(), 4);
+
+        // Room frees as held ones are cancelled or fall due.
+        helper->cancel(102);
+        QCOMPARE(ids(service->held()), QList<int>({200, 103}));
+        service->fireArrived(service->held().first());
+        QCOMPARE(ids(service->held()), QList<int>({103, 101}));
+        // Booking a held set again replaces it rather than taking more room.
+        helper->scheduleSetReview(0, 3, 0, 2, NOW + 40 * day);
+        QCOMPARE(ids(service->held()), QList<int>({101, 103}));
+        QCOMPARE(service->pending().size(), 2);
+    }
+
+    // The phone ends the app with reminders booked; the next start finds them
+    // and hears of what fell due meanwhile only once it can listen.
+    void killedWithRemindersPending_data()
+    {
+        QTest::addColumn<double>("restartAfterDays");
+        QTest::addColumn<bool>("tapped");
+        QTest::addColumn<QList<int>>("arrived");
+        QTest::addColumn<QList<int>>("stillPending");
+        QTest::addRow("none due") << 0.5 << false << QList<int>() << QList<int>({102, 103});
+        QTest::addRow("one due") << 2.0 << false << QList<int>({102}) << QList<int>({103});
+        QTest::addRow("both due, one tapped")
+            << 8.0 << true << QList<int>({102, 103}) << QList<int>();
+    }
+    void killedWithRemindersPending()
+    {
+        QFETCH(double, restartAfterDays);
+        QFETCH(bool, tapped);
+        QFETCH(QList<int>, arrived);
+        QFETCH(QList<int>, stillPending);
+        const double day = 86400 * 1000.0;
+        Root::notiHelper()->scheduleSetReview(0, 2, 0, 0, NOW + day);
+        Root::notiHelper()->scheduleSetReview(0, 3, 0, 1, NOW + 7 * day);
+        const QList<LocalNotification> kept = _fake.notifications->pending();
+
+        // Killed: the services go, the list of record stays.
+        _root.reset();
+        std::optional<LocalNotification> tap;
+        if (tapped)
+            tap = kept.first();
+        auto *next = FakeNotificationService::startAgain(kept, NOW + restartAfterDays * day, tap);
+        _fake = FakePlatform::install(next);
+        _root = std::make_unique<Root>(nullptr);
+        QSignalSpy arrivals(next, &LocalNotificationService::notificationArrived);
+        QSignalSpy selections(next, &LocalNotificationService::notificationSelected);
+        QCOMPARE(arrivals.count(), 0); // not before the app has connected
+
+        QTest::qWait(20);
+        QList<int> arrivedIds;
+        for (const QList<QVariant> &args : arrivals)
+            arrivedIds.append(args.at(0).value<LocalNotification>().id);
+        QCOMPARE(arrivedIds, arrived);
+        QCOMPARE(selections.count(), tapped ? 1 : 0);
+        if (tapped)
+            QCOMPARE(selections.first().at(0).value<LocalNotification>(), kept.first());
+        QList<int> pendingIds;
+        for (const LocalNotification &n : next->pending())
+            pendingIds.append(n.id);
+        QCOMPARE(pendingIds, stillPending);
+
+        // What is still booked can be cancelled after the start, as before.
+        for (int id : stillPending)
+            Root::notiHelper()->cancel(id);
+        QVERIFY(next->pending().isEmpty());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "AppDriver.h"
+#include "UiQuery.h"
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "platform/fake/FakePlatform.h"
@@ -22,19 +23,6 @@ using M = MainScreen;
 
 namespace {
 
-QQuickItem *childNamed(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = childNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // A promotion picture with something on it, as a PNG file.
 QByteArray promotionPicture(int width, int height)
 {
@@ -52,6 +40,8 @@ QByteArray promotionPicture(int width, int height)
 
 } // namespace
 
+using UiQuery::childNamed;
+
 // The settings screen, the tutor pop-up and the promotion as the learner sees
 // them: the real app offscreen against the content server on loopback.
 class TestSettingsUi : public QObject
@@ -60,7 +50,7 @@ class TestSettingsUi : public QObject
 
 private:
     std::unique_ptr<AppDriver> _driver;
-    QStringList _toasts;
+    std::unique_ptr<ToastLog> _toasts = std::make_unique<ToastLog>();
 
     void seedStore(bool openedASet)
     {
@@ -83,11 +73,7 @@ private:
         // A phone's full-HD screen, for the screenshots.
         _driver->window()->resize(1080, 1920);
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
-        connect(ToastQueue::instance(), &ToastQueue::changed, this, [this] {
-            const QString text = ToastQueue::instance()->text();
-            if (!text.isEmpty() && (_toasts.isEmpty() || _toasts.last() != text))
-                _toasts.append(text);
-        });
+        _toasts = std::make_unique<ToastLog>();
     }
 
     void openSettings()
@@ -119,7 +105,7 @@ private slots:
     void init()
     {
         _driver = std::make_unique<AppDriver>();
-        _toasts.clear();
+        _toasts->clear();
     }
     void cleanup()
     {
@@ -154,11 +140,11 @@ private slots:
                           alarm->mapToScene(QPointF(120, alarm->height() / 2)).toPoint());
         QTest::qWait(100);
         QCOMPARE(switchText(1), QStringLiteral("ON"));
-        QVERIFY(_toasts.isEmpty());
+        QVERIFY(_toasts->isEmpty());
         QVERIFY(_driver->tapItem(childNamed(alarm, "settingSwitch")));
         QVERIFY(_driver->waitFor([&] { return switchText(1) == QStringLiteral("OFF"); }));
         QVERIFY(!LocalSaveData::enableAlarm());
-        QVERIFY(_driver->waitFor([&] { return _toasts.contains("알림이 해제되었습니다."); }));
+        QVERIFY(_driver->waitFor([&] { return _toasts->contains("알림이 해제되었습니다."); }));
         QCOMPARE(_driver->fakes().notifications->cancelAllCalls, 1);
 
         QVERIFY(_driver->tapItem(childNamed(row(2), "settingSwitch")));
@@ -230,7 +216,7 @@ private slots:
         startOnStudyRoom();
         openSettings();
         QVERIFY(_driver->tapItem(row(6)));
-        QVERIFY(_driver->waitFor([&] { return _toasts.contains("삭제되었습니다."); }));
+        QVERIFY(_driver->waitFor([&] { return _toasts->contains("삭제되었습니다."); }));
         QVERIFY(!ProcessIndicator::shared()->visible());
         QVERIFY(!storage.exists("txt"));
         QVERIFY(!storage.exists("word"));
@@ -238,7 +224,7 @@ private slots:
         // Again: nothing left, nothing happens.
         QVERIFY(_driver->tapItem(row(6)));
         QTest::qWait(300);
-        QCOMPARE(_toasts.count("삭제되었습니다."), 1);
+        QCOMPARE(_toasts->count("삭제되었습니다."), 1);
     }
 
     void promotionOverTheStudyRoom()

@@ -340,6 +340,9 @@ private slots:
         QCOMPARE(CacheRecorder::list(CacheRecorder::Kind::NagText), range(40));
         QVERIFY(_storage->exists(ContentPaths::nagTextPath(0)));
 
+        // Slow answers, so the next word cannot arrive (and evict word 1) while
+        // the first row's eviction is checked.
+        _content->delayMs = 150;
         pressSet(4);
         StudyListScreen fifth;
         QSignalSpy rows(fifth.rows(), &QAbstractItemModel::rowsInserted);
@@ -349,7 +352,7 @@ private slots:
         // Word 40 recorded: the oldest, word 0, goes.
         QVERIFY(!_storage->exists(ContentPaths::nagTextPath(0)));
         QVERIFY(_storage->exists(ContentPaths::nagTextPath(1)));
-        QTRY_VERIFY(fifth.ready());
+        QTRY_VERIFY_WITH_TIMEOUT(fifth.ready(), 15000);
         QVERIFY(FileManager::waitForDeletions(5000));
         QCOMPARE(CacheRecorder::list(CacheRecorder::Kind::NagText), range(50).mid(10));
         for (int idx = 0; idx < 10; ++idx) {

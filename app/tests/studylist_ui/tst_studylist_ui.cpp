@@ -1,5 +1,6 @@
 #include "AppDriver.h"
 #include "BuilderRun.h"
+#include "UiQuery.h"
 #include "appdata/AppDB.h"
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
@@ -27,38 +28,11 @@ constexpr double NOW = 1766448000000.0;
 constexpr double HOUR = 3600000.0;
 constexpr int ALL = 1023;
 
-QQuickItem *childNamed(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = childNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QString textOf(QQuickItem *item)
-{
-    return item ? item->property("text").toString() : QString();
-}
-
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
+
+using UiQuery::childNamed;
+using UiQuery::copyTree;
+using UiQuery::textOf;
 
 // The study list as the learner sees it: the real app offscreen on texts the
 // course builder made from the sample course, served on loopback.

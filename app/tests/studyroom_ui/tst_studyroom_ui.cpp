@@ -1,4 +1,5 @@
 #include "AppDriver.h"
+#include "UiQuery.h"
 #include "appdata/AppDB.h"
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
@@ -59,19 +60,6 @@ const QList<SetRow> MIXED_MONTH = {
 };
 
 // Any item under root with that name, shown or not.
-QQuickItem *childNamed(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = childNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QString sourceOf(const QQuickItem *item)
 {
     return item ? item->property("source").toUrl().toString() : QString();
@@ -84,6 +72,8 @@ QString picture(const QString &name)
 
 } // namespace
 
+using UiQuery::childNamed;
+
 Q_DECLARE_METATYPE(QList<SetRow>)
 
 // The study room, the lesson list and the review-time chooser as the learner
@@ -94,7 +84,7 @@ class TestStudyRoomUi : public QObject
 
 private:
     std::unique_ptr<AppDriver> _driver;
-    QStringList _toasts;
+    std::unique_ptr<ToastLog> _toasts = std::make_unique<ToastLog>();
 
     // The store and the database as earlier runs left them: rows of every
     // month up to lastMonth made in order, as first visits make them.
@@ -132,11 +122,7 @@ private:
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
         QVERIFY(_driver->waitFor([this] { return stripSettled(); }));
         QCOMPARE(PopUpManager::instance()->count(), 0);
-        connect(ToastQueue::instance(), &ToastQueue::changed, this, [this] {
-            const QString text = ToastQueue::instance()->text();
-            if (!text.isEmpty() && (_toasts.isEmpty() || _toasts.last() != text))
-                _toasts.append(text);
-        });
+        _toasts = std::make_unique<ToastLog>();
     }
 
     StudyRoomScreen *room() const
@@ -165,7 +151,7 @@ private:
 
     bool toastShown(const QString &text)
     {
-        return _driver->waitFor([&] { return _toasts.contains(text); }, 500);
+        return _driver->waitFor([&] { return _toasts->contains(text); }, 500);
     }
 
     // The test button as drawn: its picture and its label.
@@ -183,7 +169,7 @@ private slots:
     void init()
     {
         AppSettings::setClock([] { return NOW; });
-        _toasts.clear();
+        _toasts->clear();
         _driver = std::make_unique<AppDriver>();
     }
     void cleanup()

@@ -8,6 +8,7 @@
 #include "theme/BaseTheme.h"
 #include "theme/EmbedAssets.h"
 #include "theme/TextureAtlas.h"
+#include "view/renderer/AttendanceStampModel.h"
 #include "view/renderer/LessonListRenderer.h"
 #include "view/renderer/SetItem.h"
 #include "view/renderer/SettingRowModel.h"
@@ -51,6 +52,8 @@ QList<Wanted> computedNames()
         names.append({"assets", name, "StudyRoomScreen::pictureNames"});
     for (const QString &name : SetItem::pictureNames())
         names.append({"assets", name, "SetItem::pictureNames"});
+    for (const QString &name : AttendanceStampModel::pictureNames())
+        names.append({"assets", name, "AttendanceStampModel::pictureNames"});
     for (const QString &name : LessonListRenderer::pictureNames())
         names.append({"assets", name, "LessonListRenderer::pictureNames"});
     for (const QString &name : AtlasTheme::sheetPictures())

@@ -1,6 +1,9 @@
 #include "BuilderRun.h"
 #include "CourseBuilder.h"
 #include "CourseSource.h"
+#include "LoudnessMeter.h"
+#include "SoundLevel.h"
+#include "StressMarks.h"
 #include "StudyTextComposer.h"
 #include "appdata/WordOrder.h"
 #include "manager/StudyTextRules.h"
@@ -18,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
 
 // The builder as its users run it: the binary on a source, the tree it writes,
 // and the texts cut back by the app's own rules.
@@ -103,6 +109,35 @@ private:
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         *channels = QRegularExpression(u"channels=(\\d+)"_qs).match(out).captured(1).toInt();
         return QRegularExpression(u"duration=([\\d.]+)"_qs).match(out).captured(1).toDouble();
+    }
+
+    struct Loudness
+    {
+        double integrated = 0; // LUFS
+        double samplePeak = 0; // dBFS
+        double truePeak = 0;   // dBTP
+    };
+
+    // EBU R128 figures as ffmpeg reports them; silence padded after the end so
+    // that a word shorter than one 400 ms block is measured too.
+    static bool loudness(const QString &mp3, Loudness *l)
+    {
+        QProcess p;
+        p.start(u"ffmpeg"_qs,
+                {u"-hide_banner"_qs, u"-nostdin"_qs, u"-nostats"_qs, u"-i"_qs, mp3, u"-af"_qs,
+                 u"apad=whole_dur=0.4,ebur128=peak=sample+true"_qs, u"-f"_qs, u"null"_qs, u"-"_qs});
+        if (!p.waitForFinished(20000) || p.exitCode() != 0)
+            return false;
+        const QString log = QString::fromUtf8(p.readAllStandardError());
+        const QString summary = log.mid(log.lastIndexOf(u"Summary:"_qs));
+        auto value = [&summary](const QString &heading, double *v) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(heading + u":\\s*\\n\\s*\\w+:\\s*(-?[0-9.]+)"_qs).match(summary);
+            *v = m.captured(1).toDouble();
+            return m.hasMatch();
+        };
+        return value(u"Integrated loudness"_qs, &l->integrated) &&
+               value(u"Sample peak"_qs, &l->samplePeak) && value(u"True peak"_qs, &l->truePeak);
     }
 
 private slots:
@@ -498,6 +533,122 @@ private slots:
         }
     }
 
+    void soundLevels_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addRow("word") << u"word"_qs;
+        QTest::addRow("nag") << u"nag"_qs;
+        QTest::addRow("sentences") << u"sen"_qs;
+    }
+
+    // Every sound at one loudness, with room under full scale: no clipping,
+    // and none louder than the others when the app plays them in a row.
+    void soundLevels()
+    {
+        QFETCH(QString, folder);
+        const QDir dir(QDir(_tree).filePath(folder));
+        const QStringList files = dir.entryList({u"*.mp3"_qs}, QDir::Files);
+        QCOMPARE(files.size(), BUILT.size());
+        for (const QString &f : files) {
+            Loudness l;
+            QVERIFY2(loudness(dir.filePath(f), &l), qPrintable(f));
+            const QString figures = u"%1: %2 LUFS, sample peak %3 dBFS, true peak %4 dBTP"_qs.arg(f)
+                                        .arg(l.integrated)
+                                        .arg(l.samplePeak)
+                                        .arg(l.truePeak);
+            QVERIFY2(std::abs(l.integrated - -16.0) <= 1.0, qPrintable(figures));
+            QVERIFY2(l.truePeak <= -1.0, qPrintable(figures));
+            QVERIFY2(l.samplePeak < 0.0, qPrintable(figures));
+        }
+    }
+
+    void meterReadsSine()
+    {
+        // BS.1770: a 1 kHz sine at -20 dBFS in one channel is -23.0 LUFS.
+        const int rate = 32000;
+        QVector<float> sine(rate * 2);
+        for (qsizetype i = 0; i < sine.size(); ++i)
+            sine[i] = float(0.1 * std::sin(2 * M_PI * 1000.0 * double(i) / rate));
+        const LoudnessMeter::Result r = LoudnessMeter::measure(sine, rate);
+        QVERIFY2(std::abs(r.integrated - -23.0) < 0.1, qPrintable(QString::number(r.integrated)));
+        QVERIFY2(std::abs(r.truePeak - -20.0) < 0.1, qPrintable(QString::number(r.truePeak)));
+    }
+
+    void levelling_data()
+    {
+        QTest::addColumn<double>("amplitude");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("clicks"); // full-scale spikes a limiter has to catch
+        QTest::addColumn<bool>("ok");
+        QTest::addRow("quiet") << 0.01 << 2.0 << false << true;
+        QTest::addRow("clipping, with spikes") << 1.0 << 2.0 << true << true;
+        QTest::addRow("shorter than a block") << 0.2 << 0.25 << true << true;
+        QTest::addRow("silence") << 0.0 << 1.0 << false << false;
+    }
+
+    void levelling()
+    {
+        QFETCH(double, amplitude);
+        QFETCH(double, seconds);
+        QFETCH(bool, clicks);
+        QFETCH(bool, ok);
+        const int rate = 22050;
+        QVector<float> sound(qsizetype(seconds * rate));
+        for (qsizetype i = 0; i < sound.size(); ++i) {
+            const double t = double(i) / rate;
+            // A voice-like tone: 180 Hz with harmonics, rising and falling.
+            const double tone = std::sin(2 * M_PI * 180 * t) + 0.5 * std::sin(2 * M_PI * 540 * t) +
+                                0.3 * std::sin(2 * M_PI * 1260 * t);
+            sound[i] =
+                float(std::clamp(amplitude * tone * std::sin(M_PI * t / seconds), -1.0, 1.0));
+            if (clicks && i % 2000 == 1000)
+                sound[i] = 1.0f;
+        }
+        LoudnessMeter::Result r;
+        QCOMPARE(SoundLevel::level(&sound, rate, &r), ok);
+        if (!ok)
+            return;
+        const LoudnessMeter::Result again = LoudnessMeter::measure(sound, rate);
+        QVERIFY2(std::abs(again.integrated - SoundLevel::TARGET_LUFS) <= SoundLevel::TOLERANCE_LU,
+                 qPrintable(QString::number(again.integrated)));
+        QVERIFY2(again.truePeak <= SoundLevel::MAX_TRUE_PEAK_DBTP - 0.5,
+                 qPrintable(QString::number(again.truePeak)));
+    }
+
+    void stressMarks_data()
+    {
+        QTest::addColumn<QString>("espeak");
+        QTest::addColumn<QString>("dictionary");
+        QTest::addRow("one consonant") << u"həlˈoʊ"_qs << u"həˈloʊ"_qs;
+        QTest::addRow("already at the start") << u"ˈæpəl"_qs << u"ˈæpəl"_qs;
+        QTest::addRow("cluster at the word start") << u"stɹˈiːt"_qs << u"ˈstɹiːt"_qs;
+        QTest::addRow("three-consonant onset") << u"ɛkstɹˈiːm"_qs << u"ɛkˈstɹiːm"_qs;
+        QTest::addRow("no onset of two") << u"ɡʊdbˈaɪ"_qs << u"ɡʊdˈbaɪ"_qs;
+        QTest::addRow("onset with r") << u"kəntɹˈoʊl"_qs << u"kənˈtɹoʊl"_qs;
+        QTest::addRow("secondary and primary") << u"ˌɪntɚnˈæʃənəl"_qs << u"ˌɪntɚˈnæʃənəl"_qs;
+        QTest::addRow("affricate is one sound") << u"ɛndʒˈɔɪ"_qs << u"ɛnˈdʒɔɪ"_qs;
+        QTest::addRow("after a long vowel") << u"fˈɑːðɚ"_qs << u"ˈfɑːðɚ"_qs;
+        QTest::addRow("ng begins no syllable") << u"sɪŋˈɛ"_qs << u"sɪŋˈɛ"_qs;
+        QTest::addRow("phrase stops at the space") << u"ɐ lˈɑːt"_qs << u"ɐ ˈlɑːt"_qs;
+        QTest::addRow("two words") << u"lˈʊk ɐftɚ"_qs << u"ˈlʊk ɐftɚ"_qs;
+        QTest::addRow("no mark") << u"ðə"_qs << u"ðə"_qs;
+    }
+
+    void stressMarks()
+    {
+        QFETCH(QString, espeak);
+        QFETCH(QString, dictionary);
+        QCOMPARE(StressMarks::toSyllableStart(espeak), dictionary);
+    }
+
+    void builtPronunciationsAtSyllableStart()
+    {
+        // hello: espeak-ng says "həlˈoʊ".
+        const QString text = QString::fromUtf8(
+            readFile(_tree + u"/txt/nags_001/nag_"_qs + fileNumber(0) + u".txt"_qs));
+        QVERIFY2(text.startsWith(u"hello [həˈloʊ]\n"_qs), qPrintable(text));
+    }
+
     void incrementalRebuild()
     {
         QTemporaryDir dir;
@@ -568,33 +719,43 @@ private slots:
 
     void failingTools_data()
     {
-        QTest::addColumn<QString>("espeak"); // fake script body, or "real" / "none"
-        QTest::addColumn<QString>("lame");
+        QTest::addColumn<QString>("tool"); // the one replaced; the others are the real ones
+        QTest::addColumn<QString>("body"); // fake script body, or "none"
         QTest::addColumn<QString>("message");
-        const QString real = u"real"_qs;
         QTest::addRow("synthesiser fails")
-            << u"echo 'espeak-ng: fake failure' >&2; exit 1"_qs << real
+            << u"espeak-ng"_qs << u"echo 'espeak-ng: fake failure' >&2; exit 1"_qs
             << u"espeak-ng failed (exit code 1): espeak-ng: fake failure"_qs;
         QTest::addRow("synthesis fails")
+            << u"espeak-ng"_qs
             << u"for a; do [ \"$a\" = -w ] && { echo 'fake synthesis failure' >&2; exit 1; }; "
                "done; exec %1 \"$@\""_qs
-            << real << u"espeak-ng failed (exit code 1): fake synthesis failure"_qs;
+            << u"espeak-ng failed (exit code 1): fake synthesis failure"_qs;
         QTest::addRow("synthesiser crashes")
-            << u"for a; do [ \"$a\" = -w ] && kill -SEGV $$; done; exec %1 \"$@\""_qs << real
+            << u"espeak-ng"_qs
+            << u"for a; do [ \"$a\" = -w ] && kill -SEGV $$; done; exec %1 \"$@\""_qs
             << u"espeak-ng crashed"_qs;
         QTest::addRow("encoder fails")
-            << real
+            << u"lame"_qs
             << u"[ \"$1\" = --version ] && exec %1 \"$@\"; echo 'lame: fake encoder failure' >&2; "
                "exit 2"_qs
             << u"lame failed (exit code 2): lame: fake encoder failure"_qs;
         QTest::addRow("synthesiser missing")
-            << u"none"_qs << real << u"espeak-ng not found on PATH"_qs;
+            << u"espeak-ng"_qs << u"none"_qs << u"espeak-ng not found on PATH"_qs;
+        // festival reports a missing voice on standard error and exits 0.
+        QTest::addRow("English voice missing")
+            << u"festival"_qs
+            << u"[ \"$1\" = --version ] && exec %1 \"$@\"; "
+               "echo 'SIOD ERROR: unbound variable : voice_x' >&2; exit 0"_qs
+            << u"English speech: festival wrote no sound: SIOD ERROR: unbound variable : voice_x"_qs;
+        QTest::addRow("English synthesiser missing")
+            << u"festival"_qs << u"none"_qs
+            << u"festival not found on PATH (install the Debian package festival)"_qs;
     }
 
     void failingTools()
     {
-        QFETCH(QString, espeak);
-        QFETCH(QString, lame);
+        QFETCH(QString, tool);
+        QFETCH(QString, body);
         QFETCH(QString, message);
         QTemporaryDir dir;
         CourseFixture source;
@@ -602,10 +763,10 @@ private slots:
         QVERIFY(source.writeCourse({CourseFixture::line(CourseFixture::row(0))}));
         const QString bin = dir.filePath(u"bin"_qs);
         QVERIFY(QDir().mkpath(bin));
-        for (const auto &[name, body] : {std::pair{u"espeak-ng"_qs, espeak}, {u"lame"_qs, lame}}) {
+        for (const QString &name : {u"espeak-ng"_qs, u"festival"_qs, u"lame"_qs}) {
             const QString realTool = QStandardPaths::findExecutable(name);
             const QString path = QDir(bin).filePath(name);
-            if (body == u"real") {
+            if (name != tool) {
                 QVERIFY(QFile::link(realTool, path));
             } else if (body != u"none") {
                 QFile f(path);

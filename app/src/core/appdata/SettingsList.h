@@ -11,8 +11,7 @@
     X(int, SHIFT_EVEN, "shiftEven", 3, PLAIN)                                                      \
     X(int, SHIFT_ODD, "shiftOdd", 5, PLAIN)                                                        \
     X(bool, ALLOW_HTTP, "allowHttp", true, PLAIN)                                                  \
-    X(QString, APP_ID_ANDROID, "appIdAndroid", QStringLiteral("net.plendix.vembrik.english"),      \
-      PLAIN)                                                                                       \
+    X(QString, APP_ID_ANDROID, "appIdAndroid", QStringLiteral(VEMBRIK_ANDROID_APP_ID), PLAIN)      \
     X(QString, APP_ID_IOS, "appIdIos", QStringLiteral("1480523190"), PLAIN)                        \
     X(QString, APP_STORE_PAGE, "appStorePage", QStringLiteral("https://apps.apple.com/app/id"),    \
       PLAIN)                                                                                       \

@@ -2,4 +2,5 @@
 
 Q_LOGGING_CATEGORY(lcStudyList, "vembrik.study.list")
 Q_LOGGING_CATEGORY(lcStudyItems, "vembrik.study")
+Q_LOGGING_CATEGORY(lcStudySound, "vembrik.study.sound")
 Q_LOGGING_CATEGORY(lcQuiz, "vembrik.quiz")

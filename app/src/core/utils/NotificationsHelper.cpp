@@ -23,8 +23,10 @@ void NotificationsHelper::scheduleLocalNotification(int id, const QString &title
 
 void NotificationsHelper::cancel(int id)
 {
+    // Not held back by a missing permission: on a phone it can be withdrawn after
+    // scheduling, and a reminder kept then would show once it is given back.
     LocalNotificationService *service = Platform::notifications();
-    if (service->isSupported() && service->hasPermission())
+    if (service->isSupported())
         service->cancel(id);
 }
 

@@ -19,7 +19,8 @@ public:
     // Asks the platform to deliver at fireTime (ms since 1970); checks nothing.
     void scheduleLocalNotification(int id, const QString &title, const QString &body,
                                    double fireTime, const QString &payload);
-    // Only with support and permission; errors of the service are swallowed.
+    // Only with support, with or without permission; errors of the service are
+    // swallowed.
     void cancel(int id);
     // Only with support.
     void cancelAll();

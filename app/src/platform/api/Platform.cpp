@@ -6,6 +6,7 @@
 #include "platform/desktop/DesktopAppStateService.h"
 #include "platform/desktop/DesktopBackgroundService.h"
 #include "platform/desktop/DesktopDeviceInfoService.h"
+#include "platform/desktop/DesktopMediaSessionService.h"
 #include "platform/desktop/DesktopNotificationService.h"
 #include "platform/desktop/DesktopScreenAwakeService.h"
 #include "platform/desktop/DesktopToastService.h"
@@ -28,6 +29,7 @@ struct Registry
     QPointer<DeviceInfoService> deviceInfo;
     QPointer<AppStateService> appState;
     QPointer<LocalNotificationService> notifications;
+    QPointer<MediaSessionService> mediaSession;
 };
 
 Registry &registry()
@@ -110,6 +112,11 @@ LocalNotificationService *Platform::notifications()
                [] { return new DesktopNotificationService(defaultStorageFolder()); });
 }
 
+MediaSessionService *Platform::mediaSession()
+{
+    return get(registry().mediaSession, [] { return new DesktopMediaSessionService; });
+}
+
 void Platform::installDesktop(const QString &storageFolder)
 {
     PlatformServices s;
@@ -122,6 +129,7 @@ void Platform::installDesktop(const QString &storageFolder)
     s.deviceInfo = new DesktopDeviceInfoService;
     s.appState = new DesktopAppStateService;
     s.notifications = new DesktopNotificationService(storageFolder);
+    s.mediaSession = new DesktopMediaSessionService;
     install(s);
 }
 
@@ -137,6 +145,7 @@ void Platform::install(const PlatformServices &services)
     put(r.deviceInfo, services.deviceInfo);
     put(r.appState, services.appState);
     put(r.notifications, services.notifications);
+    put(r.mediaSession, services.mediaSession);
 }
 
 void Platform::reset()

@@ -6,6 +6,7 @@
 #include "platform/api/BackgroundService.h"
 #include "platform/api/DeviceInfoService.h"
 #include "platform/api/LocalNotificationService.h"
+#include "platform/api/MediaSessionService.h"
 #include "platform/api/ScreenAwakeService.h"
 #include "platform/api/ToastService.h"
 #include "platform/api/UrlOpenerService.h"
@@ -25,6 +26,7 @@ struct PlatformServices
     DeviceInfoService *deviceInfo = nullptr;
     AppStateService *appState = nullptr;
     LocalNotificationService *notifications = nullptr;
+    MediaSessionService *mediaSession = nullptr;
 };
 
 // The registry through which the app reaches the system services.
@@ -45,6 +47,7 @@ public:
     static DeviceInfoService *deviceInfo();
     static AppStateService *appState();
     static LocalNotificationService *notifications();
+    static MediaSessionService *mediaSession();
 
     // The desktop backends; notifications keep their list in storageFolder.
     static void installDesktop(const QString &storageFolder);

@@ -15,11 +15,6 @@ double now()
     return double(QDateTime::currentMSecsSinceEpoch());
 }
 
-bool earlier(const LocalNotification &a, const LocalNotification &b)
-{
-    return a.fireTime < b.fireTime;
-}
-
 } // namespace
 
 DesktopNotificationService::DesktopNotificationService(const QString &storageFolder,
@@ -29,10 +24,9 @@ DesktopNotificationService::DesktopNotificationService(const QString &storageFol
     , _notifier(new FreedesktopNotifier(this))
 {
     QString error;
-    _pending = _store.load(&error);
+    _pending = PendingNotifications(_store.load(&error));
     if (!error.isEmpty())
         qCWarning(lcPlatform) << "pending notifications:" << error;
-    std::stable_sort(_pending.begin(), _pending.end(), earlier);
 
     connect(_notifier, &FreedesktopNotifier::shown, this, &DesktopNotificationService::onShown);
     connect(_notifier, &FreedesktopNotifier::failed, this, &DesktopNotificationService::onFailed);
@@ -76,23 +70,14 @@ void DesktopNotificationService::schedule(const LocalNotification &notification)
         qCWarning(lcPlatform) << "notification" << notification.id << "has no valid time";
         return;
     }
-    _pending.erase(
-        std::remove_if(_pending.begin(), _pending.end(),
-                       [&](const LocalNotification &n) { return n.id == notification.id; }),
-        _pending.end());
-    const auto at = std::upper_bound(_pending.begin(), _pending.end(), notification, earlier);
-    _pending.insert(at, notification);
+    _pending.schedule(notification);
     save();
     rearm();
 }
 
 void DesktopNotificationService::cancel(int id)
 {
-    const auto before = _pending.size();
-    _pending.erase(std::remove_if(_pending.begin(), _pending.end(),
-                                  [id](const LocalNotification &n) { return n.id == id; }),
-                   _pending.end());
-    if (_pending.size() != before) {
+    if (_pending.cancel(id)) {
         save();
         rearm();
     }
@@ -101,8 +86,7 @@ void DesktopNotificationService::cancel(int id)
 
 void DesktopNotificationService::cancelAll()
 {
-    if (!_pending.isEmpty()) {
-        _pending.clear();
+    if (_pending.clear()) {
         save();
         rearm();
     }
@@ -113,10 +97,7 @@ void DesktopNotificationService::cancelAll()
 
 void DesktopNotificationService::deliverDue()
 {
-    const double t = now();
-    QList<LocalNotification> due;
-    while (!_pending.isEmpty() && _pending.first().fireTime <= t)
-        due.append(_pending.takeFirst());
+    const QList<LocalNotification> due = _pending.takeDue(now());
     if (!due.isEmpty())
         save();
     rearm();
@@ -139,14 +120,14 @@ void DesktopNotificationService::rearm()
         _timer.stop();
         return;
     }
-    const double wait = _pending.first().fireTime - now();
+    const double wait = _pending.all().first().fireTime - now();
     _timer.start(int(std::clamp(wait, 0.0, double(MAX_WAIT_MS))));
 }
 
 void DesktopNotificationService::save()
 {
     QString error;
-    if (!_store.save(_pending, &error))
+    if (!_store.save(_pending.all(), &error))
         qCWarning(lcPlatform) << "cannot keep the pending notifications:" << error;
 }
 

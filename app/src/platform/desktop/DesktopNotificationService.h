@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/api/LocalNotificationService.h"
+#include "platform/api/PendingNotifications.h"
 #include "platform/desktop/NotificationStore.h"
 
 #include <QHash>
@@ -27,12 +28,14 @@ public:
     bool isSupported() const override { return true; }
     void setupChannel(const QString &id, const QString &name, bool badge) override;
     void requestPermission(QObject *context, std::function<void(bool granted)> onResult) override;
+    // The desktop does not ask and never withdraws it.
     bool hasPermission() const override { return true; }
+    int pendingLimit() const override { return 0; }
 
     void schedule(const LocalNotification &notification) override;
     void cancel(int id) override;
     void cancelAll() override;
-    QList<LocalNotification> pending() const override { return _pending; }
+    QList<LocalNotification> pending() const override { return _pending.all(); }
 
     QString storePath() const { return _store.path(); }
 
@@ -55,8 +58,8 @@ private:
     void forgetShown(int id);
 
     NotificationStore _store;
-    QList<LocalNotification> _pending; // earliest first
-    QHash<int, Shown> _shown;          // by notification id
+    PendingNotifications _pending;
+    QHash<int, Shown> _shown; // by notification id
     QHash<QString, QString> _channels;
     QTimer _timer;
     FreedesktopNotifier *_notifier;

@@ -1,6 +1,22 @@
 #include "platform/fake/FakeNotificationService.h"
 
-#include <algorithm>
+#include <QTimer>
+
+FakeNotificationService *
+FakeNotificationService::startAgain(const QList<LocalNotification> &kept, double now,
+                                    std::optional<LocalNotification> launchTap)
+{
+    auto *service = new FakeNotificationService;
+    service->_pending = PendingNotifications(kept);
+    QTimer::singleShot(0, service, [service, now, launchTap] {
+        const QList<LocalNotification> due = service->_pending.takeDue(now);
+        for (const LocalNotification &n : due)
+            emit service->notificationArrived(n);
+        if (launchTap)
+            emit service->notificationSelected(*launchTap);
+    });
+    return service;
+}
 
 void FakeNotificationService::requestPermission(QObject *context,
                                                 std::function<void(bool granted)> onResult)
@@ -15,23 +31,13 @@ void FakeNotificationService::requestPermission(QObject *context,
 void FakeNotificationService::schedule(const LocalNotification &notification)
 {
     scheduled.append(notification);
-    _pending.erase(
-        std::remove_if(_pending.begin(), _pending.end(),
-                       [&](const LocalNotification &n) { return n.id == notification.id; }),
-        _pending.end());
-    _pending.append(notification);
-    std::stable_sort(_pending.begin(), _pending.end(),
-                     [](const LocalNotification &a, const LocalNotification &b) {
-                         return a.fireTime < b.fireTime;
-                     });
+    _pending.schedule(notification);
 }
 
 void FakeNotificationService::cancel(int id)
 {
     cancelledIds.append(id);
-    _pending.erase(std::remove_if(_pending.begin(), _pending.end(),
-                                  [id](const LocalNotification &n) { return n.id == id; }),
-                   _pending.end());
+    _pending.cancel(id);
 }
 
 void FakeNotificationService::cancelAll()
@@ -40,12 +46,17 @@ void FakeNotificationService::cancelAll()
     _pending.clear();
 }
 
+void FakeNotificationService::setPermission(bool granted)
+{
+    if (granted == permissionGranted)
+        return;
+    permissionGranted = granted;
+    emit permissionChanged(granted);
+}
+
 void FakeNotificationService::fireArrived(const LocalNotification &notification)
 {
-    _pending.erase(
-        std::remove_if(_pending.begin(), _pending.end(),
-                       [&](const LocalNotification &n) { return n.id == notification.id; }),
-        _pending.end());
+    _pending.cancel(notification.id);
     emit notificationArrived(notification);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/api/Platform.h"
 
-FakePlatform FakePlatform::install()
+FakePlatform FakePlatform::install(FakeNotificationService *notifications)
 {
     FakePlatform fakes;
     fakes.toast = new FakeToastService;
@@ -13,7 +13,8 @@ FakePlatform FakePlatform::install()
     fakes.appExit = new FakeAppExitService;
     fakes.deviceInfo = new FakeDeviceInfoService;
     fakes.appState = new FakeAppStateService;
-    fakes.notifications = new FakeNotificationService;
+    fakes.notifications = notifications ? notifications : new FakeNotificationService;
+    fakes.mediaSession = new FakeMediaSessionService;
 
     PlatformServices services;
     services.toast = fakes.toast;
@@ -25,6 +26,7 @@ FakePlatform FakePlatform::install()
     services.deviceInfo = fakes.deviceInfo;
     services.appState = fakes.appState;
     services.notifications = fakes.notifications;
+    services.mediaSession = fakes.mediaSession;
     Platform::install(services);
     return fakes;
 }

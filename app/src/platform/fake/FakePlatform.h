@@ -5,6 +5,7 @@
 #include "platform/fake/FakeAppStateService.h"
 #include "platform/fake/FakeBackgroundService.h"
 #include "platform/fake/FakeDeviceInfoService.h"
+#include "platform/fake/FakeMediaSessionService.h"
 #include "platform/fake/FakeNotificationService.h"
 #include "platform/fake/FakeScreenAwakeService.h"
 #include "platform/fake/FakeToastService.h"
@@ -23,6 +24,8 @@ struct FakePlatform
     FakeDeviceInfoService *deviceInfo = nullptr;
     FakeAppStateService *appState = nullptr;
     FakeNotificationService *notifications = nullptr;
+    FakeMediaSessionService *mediaSession = nullptr;
 
-    static FakePlatform install();
+    // notifications, when given, is installed in place of a fresh fake.
+    static FakePlatform install(FakeNotificationService *notifications = nullptr);
 };

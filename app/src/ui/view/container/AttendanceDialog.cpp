@@ -2,42 +2,27 @@
 
 #include "manager/AttendanceManager.h"
 #include "view/container/PopUpManager.h"
+#include "view/renderer/AttendanceStampModel.h"
 
 #include <QUrl>
-#include <QVariantMap>
 
 namespace {
 
-// Offsets on the card picture, along the path drawn on it.
-constexpr QPoint OFFSETS[7] = {{50, 4},   {158, 10}, {236, 66}, {162, 129},
-                               {52, 173}, {53, 272}, {183, 305}};
+// The scores of the days before today, oldest first; an unknown day counts as
+// one of the first week.
+QList<double> scoresShown()
+{
+    QList<double> scores;
+    for (int day = 0; day < AttendanceDialog::DAYS_SHOWN; ++day)
+        scores.append(AttendanceManager::scores.value(day, 0.5));
+    return scores;
+}
 
 } // namespace
 
-AttendanceDialog::AttendanceDialog(QObject *parent) : QObject(parent)
-{
-    for (int day = 0; day < 7; ++day) {
-        const double score = AttendanceManager::scores.value(day, 0.5);
-        const QPoint at = stampOffset(day);
-        _stamps.append(QVariantMap{{QStringLiteral("picture"), stampPicture(score)},
-                                   {QStringLiteral("x"), at.x()},
-                                   {QStringLiteral("y"), at.y()}});
-    }
-}
-
-QPoint AttendanceDialog::stampOffset(int day)
-{
-    return day >= 0 && day < 7 ? OFFSETS[day] : QPoint();
-}
-
-QString AttendanceDialog::stampPicture(double score)
-{
-    if (score == 1)
-        return QStringLiteral("puAttendance1");
-    if (score == 0)
-        return QStringLiteral("puAttendance2");
-    return QString();
-}
+AttendanceDialog::AttendanceDialog(QObject *parent)
+    : QObject(parent), _stamps(new AttendanceStampModel(scoresShown(), this))
+{}
 
 void AttendanceDialog::show()
 {

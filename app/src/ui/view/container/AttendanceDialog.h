@@ -1,8 +1,8 @@
 #pragma once
 
+#include "view/renderer/AttendanceStampModel.h"
+
 #include <QObject>
-#include <QPoint>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The attendance card: the stamps of the seven days before today and one
@@ -12,9 +12,10 @@ class AttendanceDialog : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(AttendanceDialogBackend)
     QML_UNCREATABLE("Opened by the study room")
-    Q_PROPERTY(QVariantList stamps READ stamps CONSTANT)
+    Q_PROPERTY(AttendanceStampModel *stamps READ stamps CONSTANT)
 
 public:
+    static constexpr int DAYS_SHOWN = 7;
     static constexpr int PANEL_HEIGHT = 605;
     static constexpr int SLIDE_HEIGHT = 620;
     static inline const QString TITLE = QStringLiteral("최근 일주일 출결표");
@@ -22,11 +23,8 @@ public:
 
     explicit AttendanceDialog(QObject *parent = nullptr);
 
-    // One entry a day before today, oldest first: {picture, x, y}, with an
-    // empty picture for a day of the first week that was not attended.
-    QVariantList stamps() const { return _stamps; }
-    static QPoint stampOffset(int day);
-    static QString stampPicture(double score);
+    // One row a day before today, oldest first.
+    AttendanceStampModel *stamps() const { return _stamps; }
 
     void show();
     // Opens a new card and clears the day's attendance flag.
@@ -37,6 +35,6 @@ signals:
     void closed();
 
 private:
-    QVariantList _stamps;
+    AttendanceStampModel *_stamps;
     bool _done = false;
 };

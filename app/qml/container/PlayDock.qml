@@ -1,0 +1,151 @@
+import QtQuick
+import Vembrik
+
+// The play dock's view: play button (turning while a sound is fetched or
+// loaded), position slider, the mode switch and the repeat button.
+Item {
+    id: dockView
+    objectName: "playDockView"
+
+    property PlayDockBackend dock
+
+    width: 640
+    height: lower.sourceSize.height > 0 ? lower.sourceSize.height : 150
+
+    Image {
+        id: lower
+        anchors.bottom: parent.bottom
+        width: 640
+        source: Theme.asset("BgPlayDock_0")
+        opacity: dockView.dock && dockView.dock.isEnabled ? 1 : 0.5
+    }
+
+    Image {
+        id: upper
+        anchors.top: parent.top
+        width: 640
+        source: Theme.asset("BgPlayDock_1")
+        opacity: lower.opacity
+    }
+
+    Item {
+        id: playButton
+        objectName: "btnPlay"
+        x: 10
+        anchors.verticalCenter: parent.verticalCenter
+        width: 110
+        height: 110
+        enabled: dockView.dock !== null && !dockView.dock.islocked
+        Accessible.name: dockView.dock && dockView.dock.isPlay ? "일시정지" : "재생"
+        Accessible.role: Accessible.Button
+
+        Image {
+            id: playPicture
+            objectName: "playPicture"
+            anchors.centerIn: parent
+            source: dockView.dock ? Theme.asset(dockView.dock.playPicture) : ""
+            scale: playTap.pressed ? 0.95 : 1
+
+            RotationAnimator on rotation {
+                id: spin
+                from: 0
+                to: 360
+                duration: 2000
+                loops: Animation.Infinite
+                running: dockView.dock !== null && dockView.dock.spinning
+                onRunningChanged: {
+                    if (!spin.running)
+                        playPicture.rotation = 0;
+                }
+            }
+        }
+
+        MouseArea {
+            id: playTap
+            anchors.fill: parent
+            onClicked: dockView.dock.pressPlay()
+        }
+    }
+
+    StyledSlider {
+        id: slider
+        objectName: "positionSlider"
+        anchors.left: playButton.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: 250
+        from: 1
+        to: 100
+        stepSize: 1
+        snapMode: StyledSlider.SnapAlways
+        enabled: playButton.enabled
+        value: dockView.dock ? dockView.dock.sliderValue : 1
+        Accessible.name: "재생 위치"
+        Accessible.role: Accessible.Slider
+        onPressedChanged: {
+            if (slider.pressed) {
+                dockView.dock.sliderPressed();
+            } else {
+                dockView.dock.sliderReleased(Math.round(slider.value));
+                slider.value = Qt.binding(function () {
+                    return dockView.dock ? dockView.dock.sliderValue : 1;
+                });
+            }
+        }
+    }
+
+    Item {
+        id: modeSwitch
+        objectName: "modeSwitch"
+        anchors.left: slider.right
+        anchors.leftMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        width: 130
+        height: 90
+        Accessible.name: dockView.dock && dockView.dock.isSentenceMode ? "예문 듣기, 벰브릭으로 바꾸기" : "벰브릭 듣기, 예문으로 바꾸기"
+        Accessible.role: Accessible.CheckBox
+
+        StyledToggle {
+            id: toggle
+            anchors.centerIn: parent
+            thumbStyleName: "customChildNamThumb"
+            trackStyleName: "customChildNameOnTrack"
+            checked: dockView.dock !== null && dockView.dock.isSentenceMode
+            onToggled: dockView.dock.switchMode(toggle.checked)
+        }
+
+        // On the side the thumb has left free.
+        Text {
+            anchors.centerIn: toggle
+            anchors.horizontalCenterOffset: toggle.checked ? -16 : 16
+            text: toggle.checked ? (dockView.dock ? dockView.dock.sentenceLabel : "") : (dockView.dock ? dockView.dock.nagLabel : "")
+            font.family: Theme.mainFontFamily
+            font.pixelSize: 16
+            color: Theme.darkTextColor
+        }
+    }
+
+    Item {
+        id: repeatButton
+        objectName: "btnRepeat"
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        width: 100
+        height: 100
+        Accessible.name: dockView.dock ? dockView.dock.repeatName : "반복"
+        Accessible.role: Accessible.Button
+
+        Image {
+            objectName: "repeatPicture"
+            anchors.centerIn: parent
+            source: dockView.dock ? Theme.asset(dockView.dock.repeatPicture) : ""
+            scale: repeatTap.pressed ? 0.95 : 1
+        }
+
+        MouseArea {
+            id: repeatTap
+            anchors.fill: parent
+            onClicked: dockView.dock.pressRepeat()
+        }
+    }
+}

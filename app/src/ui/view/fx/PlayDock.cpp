@@ -1,0 +1,436 @@
+#include "view/fx/PlayDock.h"
+
+#include "appdata/AppEvents.h"
+#include "appdata/CacheSaveData.h"
+#include "appdata/LocalSaveData.h"
+#include "appdata/StudyData.h"
+#include "manager/StudySoundLoader.h"
+#include "platform/api/BackgroundService.h"
+#include "platform/api/Platform.h"
+#include "view/container/ConfirmDialog.h"
+
+#include <QAudioOutput>
+#include <QLoggingCategory>
+#include <QMediaPlayer>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcPlayDock, "vembrik.dock")
+
+using Kind = CacheRecorder::Kind;
+
+PlayDock::PlayDock(QObject *parent) : QObject(parent) {}
+
+PlayDock::~PlayDock()
+{
+    disconnect(_deactivation);
+    if (_mp3Loader)
+        _mp3Loader->disconnect(this);
+    if (_wordPlayer)
+        _wordPlayer->disconnect(this);
+}
+
+QString PlayDock::repeatPictureOf(int mode)
+{
+    switch (mode) {
+    case 1:
+        return QStringLiteral("btnRepeatMode2");
+    case 2:
+        return QStringLiteral("btnRepeatMode1");
+    default:
+        return QStringLiteral("btnRepeatMode0");
+    }
+}
+
+QString PlayDock::repeatName() const
+{
+    switch (_currentRepeatMode) {
+    case 1:
+        return QStringLiteral("전체 반복");
+    case 2:
+        return QStringLiteral("한 단어 반복");
+    default:
+        return QStringLiteral("반복 없음");
+    }
+}
+
+void PlayDock::setCurrentIdxWord(int idxWord)
+{
+    if (_currentIdxWord == idxWord)
+        return;
+    _currentIdxWord = idxWord;
+    emit currentIdxWordChanged();
+}
+
+void PlayDock::setIsEnabled(bool enabled)
+{
+    if (_isEnabled == enabled)
+        return;
+    _isEnabled = enabled;
+    emit isEnabledChanged();
+}
+
+void PlayDock::setIslocked(bool locked)
+{
+    if (_islocked == locked)
+        return;
+    _islocked = locked;
+    emit islockedChanged();
+}
+
+bool PlayDock::isWordSoundPlaying() const
+{
+    return _wordPlayer && _wordPlayer->playbackState() == QMediaPlayer::PlayingState;
+}
+
+qint64 PlayDock::mainPosition() const
+{
+    return _mp3Loader ? _mp3Loader->position() : 0;
+}
+
+qint64 PlayDock::mainDuration() const
+{
+    return _mp3Loader ? _mp3Loader->duration() : 0;
+}
+
+void PlayDock::show()
+{
+    if (_shown)
+        return;
+    _shown = true;
+    disconnect(_deactivation);
+    if (!LocalSaveData::enableBackgroundPlay()) {
+        _deactivation = connect(AppEvents::instance(), &AppEvents::deactivated, this, [this] {
+            if (BackgroundService *bg = Platform::background())
+                bg->setAudioMode(BackgroundService::AudioMode::Ambient);
+            pauseSound();
+        });
+    }
+    _loader = new StudySoundLoader(this);
+    const QString mode = StudyData::currentContentMode();
+    _currentStudyMode = mode == SENTENCE_MODE ? SENTENCE_MODE : NAG_MODE;
+    emit studyModeChanged();
+    setSlider(SLIDER_MIN);
+    applyRepeatMode(std::clamp(LocalSaveData::latestRepeatMode(), 0, REPEAT_MODES - 1));
+    setSpinning(false);
+}
+
+void PlayDock::playSound()
+{
+    if (_isTeminating || !_loader)
+        return;
+    if ((_mp3Loader && _mp3Loader->position() > 0) || _sliderValue > SLIDER_MIN) {
+        playMainSound();
+        return;
+    }
+    const int idxWord = _currentIdxWord;
+    if (!StudySoundLoader::isStored(Kind::WordSound, idxWord))
+        setSpinning(true);
+    _loader->fetch(
+        Kind::WordSound, idxWord, [this](const QUrl &url) { playWordSound(url); },
+        [this](StudySoundLoader::Failure failure) {
+            if (failure == StudySoundLoader::Failure::Signing)
+                onConnectionFailure();
+            else
+                onLoadFailure();
+        });
+}
+
+void PlayDock::playWordSound(const QUrl &url)
+{
+    if (_isTeminating)
+        return;
+    if (!_wordPlayer) {
+        _wordPlayer = new QMediaPlayer(this);
+        _wordOutput = new QAudioOutput(_wordPlayer);
+        _wordPlayer->setAudioOutput(_wordOutput);
+        connect(_wordPlayer, &QMediaPlayer::mediaStatusChanged, this,
+                [this](QMediaPlayer::MediaStatus status) {
+                    if (status == QMediaPlayer::EndOfMedia) {
+                        if (!_isTeminating)
+                            playMainSound();
+                    } else if (status == QMediaPlayer::InvalidMedia) {
+                        onLoadFailure();
+                    }
+                });
+        connect(_wordPlayer, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+            if (position > 0 && !_wordAudible) {
+                _wordAudible = true;
+                emit wordSoundAudible();
+            }
+        });
+        connect(_wordPlayer, &QMediaPlayer::errorOccurred, this,
+                [this](QMediaPlayer::Error error, const QString &text) {
+                    if (error != QMediaPlayer::NoError) {
+                        qCInfo(lcPlayDock) << "word sound failed:" << text;
+                        onLoadFailure();
+                    }
+                });
+    }
+    _wordPlayer->stop();
+    _wordAudible = false;
+    _wordPlayer->setSource(url);
+    _wordPlayer->play();
+    emit wordSoundStarted(url);
+}
+
+void PlayDock::playMainSound()
+{
+    if (_isTeminating || !_loader)
+        return;
+    const bool sentence = _currentStudyMode == SENTENCE_MODE;
+    const Kind kind = sentence ? Kind::SenSound : Kind::NagSound;
+    const int idxWord = _currentIdxWord;
+    if (!StudySoundLoader::isStored(kind, idxWord))
+        setSpinning(true);
+    _loader->fetch(
+        kind, idxWord, [this](const QUrl &url) { controlStudySound(url); },
+        [this](StudySoundLoader::Failure failure) {
+            if (failure == StudySoundLoader::Failure::Signing)
+                onConnectionFailure();
+            else
+                onLoadFailure();
+        });
+}
+
+void PlayDock::controlStudySound(const QUrl &url)
+{
+    if (_isTeminating)
+        return;
+    if (url.isEmpty()) {
+        setSpinning(false);
+        setPlay(false);
+        if (_mp3Loader) {
+            dropMainSound();
+            setSlider(SLIDER_MIN);
+        }
+        return;
+    }
+    if (!_mp3Loader) {
+        setSpinning(true);
+        _mp3Loader = new QMediaPlayer(this);
+        auto *output = new QAudioOutput(_mp3Loader);
+        _mp3Loader->setAudioOutput(output);
+        QMediaPlayer *player = _mp3Loader;
+        connect(player, &QMediaPlayer::mediaStatusChanged, this,
+                [this, player](QMediaPlayer::MediaStatus status) {
+                    if (player != _mp3Loader)
+                        return;
+                    if (status == QMediaPlayer::LoadedMedia &&
+                        !player->property("loaded").toBool()) {
+                        player->setProperty("loaded", true);
+                        onMainLoaded();
+                    } else if (status == QMediaPlayer::EndOfMedia) {
+                        onMainEnded();
+                    } else if (status == QMediaPlayer::InvalidMedia) {
+                        onLoadFailure();
+                    }
+                });
+        connect(player, &QMediaPlayer::errorOccurred, this,
+                [this, player](QMediaPlayer::Error error, const QString &text) {
+                    if (player == _mp3Loader && error != QMediaPlayer::NoError) {
+                        qCInfo(lcPlayDock) << "main sound failed:" << text;
+                        onLoadFailure();
+                    }
+                });
+        connect(player, &QMediaPlayer::seekableChanged, this, [this, player](bool seekable) {
+            if (player == _mp3Loader && seekable && _pendingSeek)
+                seekToSlider();
+        });
+        connect(player, &QMediaPlayer::positionChanged, this, [this, player](qint64 position) {
+            if (player != _mp3Loader || _dragging || player->duration() <= 0)
+                return;
+            const double progress = double(position) / double(player->duration());
+            setSlider(int(std::lround(progress * SLIDER_END)));
+            if (_sliderValue >= SLIDER_END)
+                setPlay(false);
+        });
+        player->setSource(url);
+        setPlay(true);
+        emit mainSoundRequested(url);
+        return;
+    }
+    if (_mp3Loader->playbackState() == QMediaPlayer::PlayingState) {
+        _mp3Loader->pause();
+        setPlay(false);
+    } else {
+        _mp3Loader->play();
+        setPlay(true);
+    }
+}
+
+void PlayDock::onMainLoaded()
+{
+    setSpinning(false);
+    // Seek once it plays: a seek on a player that has not started is dropped.
+    _pendingSeek = _sliderValue > SLIDER_MIN;
+    _mp3Loader->play();
+    if (_pendingSeek && _mp3Loader->isSeekable())
+        seekToSlider();
+}
+
+void PlayDock::seekToSlider()
+{
+    _pendingSeek = false;
+    if (_mp3Loader && _mp3Loader->duration() > 0)
+        _mp3Loader->setPosition(qint64(_sliderValue * 0.01 * double(_mp3Loader->duration())));
+}
+
+void PlayDock::onMainEnded()
+{
+    setPlay(false);
+    setSlider(SLIDER_END);
+    emit completePlay(_currentStudyMode);
+}
+
+void PlayDock::pauseSound()
+{
+    if (_mp3Loader && _mp3Loader->playbackState() == QMediaPlayer::PlayingState)
+        _mp3Loader->pause();
+    setPlay(false);
+}
+
+void PlayDock::dropMainSound()
+{
+    if (!_mp3Loader)
+        return;
+    QMediaPlayer *player = _mp3Loader;
+    _mp3Loader = nullptr;
+    player->disconnect(this);
+    player->stop();
+    player->setSource(QUrl());
+    player->deleteLater();
+}
+
+void PlayDock::onConnectionFailure()
+{
+    if (_isTeminating)
+        return;
+    setSpinning(false);
+    setPlay(false);
+    auto *dialog = new ConfirmDialog(FAIL_TITLE, FAIL_MESSAGE, FAIL_HEIGHT, RETRY_LABEL, true);
+    dialog->setObjectName(QStringLiteral("connectionFailure"));
+    QPointer<PlayDock> self(this);
+    dialog->setYesCallback([self] {
+        if (self)
+            self->playSound();
+    });
+    dialog->show();
+}
+
+void PlayDock::onLoadFailure()
+{
+    if (_isTeminating)
+        return;
+    dropMainSound();
+    setSlider(SLIDER_MIN);
+    setSpinning(false);
+    setPlay(false);
+}
+
+void PlayDock::terminate()
+{
+    if (_isTeminating)
+        return;
+    _isTeminating = true;
+    disconnect(_deactivation);
+    if (_mp3Loader) {
+        _mp3Loader->disconnect(this);
+        _mp3Loader->pause();
+    }
+    if (_loader) {
+        _loader->terminate();
+        _loader->deleteLater();
+        _loader = nullptr;
+    }
+    setSpinning(false);
+}
+
+void PlayDock::pressPlay()
+{
+    if (_islocked || _isTeminating)
+        return;
+    if (_sliderValue >= SLIDER_END) {
+        setSlider(SLIDER_MIN);
+        dropMainSound();
+    }
+    playSound();
+}
+
+void PlayDock::sliderPressed()
+{
+    if (_islocked || _isTeminating)
+        return;
+    _dragging = true;
+    if (_mp3Loader) {
+        _mp3Loader->pause();
+        setPlay(false);
+    }
+}
+
+void PlayDock::sliderReleased(int value)
+{
+    _dragging = false;
+    if (_islocked || _isTeminating)
+        return;
+    setSlider(value);
+    if (_mp3Loader) {
+        seekToSlider();
+        _mp3Loader->play();
+        setPlay(true);
+        return;
+    }
+    playSound();
+}
+
+void PlayDock::switchMode(bool sentence)
+{
+    if (_isTeminating)
+        return;
+    const QString mode = sentence ? SENTENCE_MODE : NAG_MODE;
+    if (mode == _currentStudyMode)
+        return;
+    controlStudySound();
+    _currentStudyMode = mode;
+    emit studyModeChanged();
+    emit contentModeChanged(mode);
+}
+
+void PlayDock::pressRepeat()
+{
+    applyRepeatMode((_currentRepeatMode + 1) % REPEAT_MODES);
+}
+
+void PlayDock::applyRepeatMode(int mode)
+{
+    _currentRepeatMode = mode;
+    CacheSaveData::applyRepeatMode(mode);
+    LocalSaveData::setLatestRepeatMode(mode);
+    emit repeatModeChanged();
+}
+
+void PlayDock::setPlay(bool play)
+{
+    if (_isPlay == play)
+        return;
+    _isPlay = play;
+    emit isPlayChanged();
+}
+
+void PlayDock::setSlider(int value)
+{
+    value = std::clamp(value, SLIDER_MIN, SLIDER_MAX);
+    if (_sliderValue == value)
+        return;
+    _sliderValue = value;
+    emit sliderValueChanged();
+}
+
+void PlayDock::setSpinning(bool spinning)
+{
+    if (_spinning == spinning)
+        return;
+    _spinning = spinning;
+    emit spinningChanged();
+}

@@ -1,0 +1,370 @@
+// The item pager and its dock as the learner sees them: the real app
+// offscreen against the real server on loopback, with real playback.
+#include "../dock/SoundCourse.h"
+#include "AppDriver.h"
+#include "appdata/AppDB.h"
+#include "appdata/AppSettings.h"
+#include "appdata/CacheSaveData.h"
+#include "appdata/LocalSaveData.h"
+#include "appdata/StudyData.h"
+#include "manager/StudyItemManager.h"
+#include "net/ContentPaths.h"
+#include "utils/ProcessIndicator.h"
+#include "view/container/AlarmSettingDialog.h"
+#include "view/container/ConfirmDialog.h"
+#include "view/container/PopUpManager.h"
+#include "view/fx/PlayDock.h"
+#include "view/screens/MainScreen.h"
+#include "view/screens/StudyItemScreen.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QTest>
+
+using M = MainScreen;
+
+namespace {
+
+QString nagText(int idx)
+{
+    // The related words: the next word of the course and one that is not in it.
+    return QStringLiteral("word%1 [wɜːd%1]\n\n단어%1\n\n단어 %1의 ^설명|입니다.#word%2,near%1")
+        .arg(idx)
+        .arg(idx + 1);
+}
+
+QString senText(int idx)
+{
+    return QStringLiteral("Word%1 [wɜːd%1]\n\n단어%1\n\nThis is word %1.\n이것은 단어 %1입니다.")
+        .arg(idx);
+}
+
+QQuickItem *childNamed(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = childNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestPagerUi : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AppDriver> _driver;
+
+    void writeCourse(int words)
+    {
+        const QByteArray word = SoundCourse::tone(SoundCourse::WORD_MS, 880);
+        const QByteArray nag = SoundCourse::tone(SoundCourse::NAG_MS, 440);
+        const QByteArray sen = SoundCourse::tone(SoundCourse::SEN_MS, 660);
+        QVERIFY(!word.isEmpty());
+        for (int i = 0; i < words; ++i) {
+            QVERIFY(_driver->writeContent(ContentPaths::nagTextPath(i), nagText(i).toUtf8()));
+            QVERIFY(_driver->writeContent(ContentPaths::senTextPath(i), senText(i).toUtf8()));
+            QVERIFY(_driver->writeContent(ContentPaths::wordSoundPath(i), word));
+            QVERIFY(_driver->writeContent(ContentPaths::nagSoundPath(i), nag));
+            QVERIFY(_driver->writeContent(ContentPaths::senSoundPath(i), sen));
+        }
+    }
+
+    // From a first start to the study list of set 1 of lesson 1.
+    void openSetOne()
+    {
+        _driver->markPastFirstRun();
+        LocalSaveData::init();
+        LocalSaveData::setIsShowInfo(true);
+        LocalSaveData::setDidMigrate(true);
+        LocalSaveData::close();
+        writeCourse(10);
+        QVERIFY(_driver->startServer());
+        QVERIFY(_driver->startApp());
+        // The server's own dictionary page stands in for the online one.
+        AppSettings::setSetting("dictionaryBase",
+                                _driver->siteBase().replace("/content/", "/dict/"));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+        QVERIFY(_driver->waitForItem(QStringLiteral("set0")));
+        QTest::qWait(600);
+        QVERIFY(_driver->tap(QStringLiteral("set0")));
+        QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+    }
+
+    // What the study list hands over for play all (or a chosen row): the
+    // parsed texts of the set, the chosen items, auto-play and repeat mode 1.
+    void handOver(int startSeq, bool autoPlay)
+    {
+        const QStringList mask = StudyData::getStudyProgress();
+        QList<StudyListItem> items;
+        for (int k = 0; k < 10; ++k) {
+            const int idx =
+                StudyData::wordIndex(StudyData::currentMonth(), StudyData::currentDay(), k);
+            StudyListItem item(idx, StudyItemManager::extractStudyItem(nagText(idx)),
+                               mask.value(k) != "0", false);
+            const StudyItem sen = StudyItemManager::extractStudyItem(senText(idx));
+            item.sentenceText = sen.content;
+            item.title = sen.title;
+            item.pron = sen.pron;
+            items.append(item);
+        }
+        StudyData::setStudyList(items);
+        StudyData::selectItems({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, startSeq);
+        CacheSaveData::isAutoPlay = autoPlay;
+        if (autoPlay)
+            LocalSaveData::setLatestRepeatMode(1);
+        QVERIFY(M::instance()->dispatch(M::STUDY_ITEM_SCREEN));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ITEM_SCREEN));
+    }
+
+    StudyItemScreen *pager() const
+    {
+        QQuickItem *view = _driver->find(M::STUDY_ITEM_SCREEN);
+        return view ? qobject_cast<StudyItemScreen *>(view->property("backend").value<QObject *>())
+                    : nullptr;
+    }
+
+    QQuickItem *currentCardItem(const QString &child)
+    {
+        QQuickItem *cards = _driver->find(QStringLiteral("cards"));
+        if (!cards)
+            return nullptr;
+        auto *current = cards->property("currentItem").value<QQuickItem *>();
+        return childNamed(current, child);
+    }
+
+    bool contentShown()
+    {
+        QQuickItem *content = currentCardItem(QStringLiteral("content"));
+        return content && content->opacity() == 1;
+    }
+
+private slots:
+    void init()
+    {
+        _driver = std::make_unique<AppDriver>();
+        _driver->setWindowSize(QSize(1080, 1920));
+    }
+    void cleanup() { _driver.reset(); }
+
+    void playAllThroughASetToTheStudyRoom()
+    {
+        openSetOne();
+        // The study list loads the set's texts from the server; then play all.
+        QVERIFY(_driver->waitFor(
+            [&] {
+                _driver->tap(QStringLiteral("btnPlayAll"));
+                return _driver->currentScreen() == M::STUDY_ITEM_SCREEN;
+            },
+            20000));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ITEM_SCREEN));
+        StudyItemScreen *screen = pager();
+        QVERIFY(screen);
+        QCOMPARE(screen->title(), QStringLiteral("   1/10"));
+        // The dock slides up and plays the first word at once.
+        PlayDock *dock = screen->dock();
+        QVERIFY(dock);
+        QVERIFY(_driver->waitFor([&] { return dock->isPlay(); }, 15000));
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QCOMPARE(currentCardItem(QStringLiteral("content"))->property("text").toString(),
+                 QStringLiteral("단어 0의 설명입니다."));
+        _driver->screenshot(QStringLiteral("pager-card-nag"));
+        _driver->screenshot(QStringLiteral("pager-dock-playing"));
+
+        // All ten words play through, 1 s apart, to the chooser.
+        QVERIFY(_driver->waitFor(
+            [] { return qobject_cast<AlarmSettingDialog *>(PopUpManager::instance()->top()); },
+            120000));
+        QCOMPARE(screen->title(), QStringLiteral("  10/10"));
+        QVERIFY(_driver->waitForItem(QStringLiteral("choice0")));
+        QTest::qWait(600);
+        _driver->screenshot(QStringLiteral("pager-review-chooser"));
+        // The first pass preselects "1일"; confirm it.
+        auto *chooser = qobject_cast<AlarmSettingDialog *>(PopUpManager::instance()->top());
+        QCOMPARE(chooser->title(), QStringLiteral("학습완료"));
+        QCOMPARE(chooser->selectedIndex(), 0);
+        QVERIFY(_driver->tap(QStringLiteral("alarmConfirm")));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+
+        AppDB db;
+        QVariantMap row;
+        db.selectDataAtDay(AppDB::PROGRESS_TABLE, 0, 0,
+                           [&](const AppDB::Rows &rows) { row = rows->first(); });
+        QCOMPARE(row.value("progress").toInt(), 1023);
+        QCOMPARE(row.value("repeat").toInt(), 1);
+        const double booked = row.value("pushtime").toDouble();
+        QVERIFY2(qAbs(booked - (AppSettings::nowTime() + 86400000.0)) < 120000,
+                 qPrintable(QString::number(booked, 'f', 0)));
+
+        // Set 1 shows booked: the blue face with its countdown.
+        QVERIFY(_driver->waitFor([&] {
+            QQuickItem *set = _driver->find(QStringLiteral("set0"));
+            QQuickItem *status = childNamed(set, QStringLiteral("setStatus"));
+            return status && status->isVisible() &&
+                   childNamed(set, QStringLiteral("setFace"))
+                       ->property("source")
+                       .toUrl()
+                       .toString()
+                       .endsWith("btnStudy3_n");
+        }));
+        QTest::qWait(600);
+        _driver->screenshot(QStringLiteral("pager-study-room-booked"));
+    }
+
+    void chosenRowOpensSilentThenSentenceMode()
+    {
+        openSetOne();
+        handOver(3, false);
+        StudyItemScreen *screen = pager();
+        QCOMPARE(screen->title(), QStringLiteral("   4/10"));
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QVERIFY(!screen->dock()->isPlay());
+        QVERIFY(!screen->dock()->hasMainSound());
+        // Switch to the example sentences: the content changes at once.
+        QVERIFY(_driver->tap(QStringLiteral("modeSwitch")));
+        QVERIFY(_driver->waitFor([&] {
+            return currentCardItem(QStringLiteral("content"))->property("text").toString() ==
+                   QStringLiteral("This is word 3.\n이것은 단어 3입니다.");
+        }));
+        QCOMPARE(StudyData::currentContentMode(), StudyData::SENTENCE_MODE);
+        QTest::qWait(400);
+        _driver->screenshot(QStringLiteral("pager-card-sentence"));
+    }
+
+    void connectionFailureDialog()
+    {
+        openSetOne();
+        handOver(0, false);
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        AppSettings::setSetting("remoteUrl",
+                                QStringLiteral("http://127.0.0.1:%1/10").arg(probe.serverPort()));
+        probe.close();
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QVERIFY(_driver->tap(QStringLiteral("btnPlay")));
+        QVERIFY(_driver->waitForItem(QStringLiteral("confirmYes")));
+        auto *dialog = qobject_cast<ConfirmDialog *>(PopUpManager::instance()->top());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QStringLiteral("연결끊김"));
+        QCOMPARE(dialog->labelYes(), QStringLiteral("재시도"));
+        QTest::qWait(600);
+        _driver->screenshot(QStringLiteral("pager-connection-failure"));
+        // Retry with the signer back plays from the word sound.
+        AppSettings::setSetting("remoteUrl", _driver->siteBase().replace("/content/", "/10"));
+        QVERIFY(_driver->tap(QStringLiteral("confirmYes")));
+        PlayDock *dock = pager()->dock();
+        QVERIFY(_driver->waitFor([&] { return dock->isPlay(); }, 15000));
+    }
+
+    // Pulls the text down past its top, as a finger would.
+    void pullDown(QQuickItem *item, int designUnits)
+    {
+        QQuickWindow *w = _driver->window();
+        const qreal scale = w->width() / 640.0;
+        const QPoint start = item->mapToScene(QPointF(item->width() / 2, 60)).toPoint();
+        QTest::mousePress(w, Qt::LeftButton, {}, start);
+        const int steps = 12;
+        for (int i = 1; i <= steps; ++i) {
+            QTest::mouseMove(w, start + QPoint(0, int(designUnits * scale * i / steps)), 16);
+        }
+        QTest::qWait(50);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, start + QPoint(0, int(designUnits * scale)));
+    }
+
+    void wordBarOpensTheDictionary()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QQuickItem *bar = currentCardItem(QStringLiteral("wordBar"));
+        QVERIFY(bar);
+        QCOMPARE(bar->property("offset").toReal(), -90.0);
+        pullDown(currentCardItem(QStringLiteral("textArea")), 180);
+        QVERIFY(_driver->waitFor([&] { return bar->property("offset").toReal() == -5.0; }, 3000));
+        QVERIFY(bar->property("shown").toBool());
+        QTest::qWait(400);
+        _driver->screenshot(QStringLiteral("pager-word-bar"));
+
+        QVERIFY(_driver->tap(QStringLiteral("word_word1")));
+        StudyItemScreen *screen = pager();
+        QVERIFY(screen->isWebViewOpen());
+        QCOMPARE(screen->dictionaryUrl().toString(),
+                 _driver->siteBase().replace("/content/", "/dict/") +
+                     QStringLiteral("search.do?q=word1&dic=eng"));
+        QVERIFY(_driver->waitFor([&] { return screen->webCloseEnabled(); }, 30000));
+        QVERIFY(!ProcessIndicator::shared()->visible());
+        QTest::qWait(800);
+        _driver->screenshot(QStringLiteral("pager-dictionary"));
+        // Back closes the page first, the pager stays.
+        _driver->back();
+        QVERIFY(_driver->waitFor([&] { return !screen->isWebViewOpen(); }, 3000));
+        QVERIFY(!ProcessIndicator::shared()->visible());
+        QCOMPARE(_driver->currentScreen(), M::STUDY_ITEM_SCREEN);
+    }
+
+    void failingDictionaryPageCloses()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        AppSettings::setSetting(
+            "dictionaryBase", QStringLiteral("http://127.0.0.1:%1/dict/").arg(probe.serverPort()));
+        probe.close();
+        StudyItemScreen *screen = pager();
+        screen->showWeb(QStringLiteral("rel0"));
+        QVERIFY(screen->isWebViewOpen());
+        QVERIFY(_driver->waitFor([&] { return !screen->isWebViewOpen(); }, 30000));
+        QVERIFY(!ProcessIndicator::shared()->visible());
+        QVERIFY(!CacheSaveData::isWebViewOpen);
+    }
+
+    void keyboardTurnsPagesAndPlays()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        StudyItemScreen *screen = pager();
+        QTest::keyClick(_driver->window(), Qt::Key_Right);
+        QVERIFY(_driver->waitFor([&] { return screen->pageNum() == 1 && contentShown(); }));
+        QCOMPARE(screen->title(), QStringLiteral("  2/10"));
+        QTest::keyClick(_driver->window(), Qt::Key_Left);
+        QVERIFY(_driver->waitFor([&] { return screen->pageNum() == 0; }));
+        QTest::keyClick(_driver->window(), Qt::Key_Space);
+        QVERIFY(_driver->waitFor([&] { return screen->dock()->mainPosition() > 0; }, 15000));
+        QVERIFY(screen->dock()->isPlay());
+        QTest::keyClick(_driver->window(), Qt::Key_Space);
+        QVERIFY(!screen->dock()->isPlay());
+        QTest::keyClick(_driver->window(), Qt::Key_Escape);
+        QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+    }
+
+    void backLeavesForTheStudyList()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        _driver->back();
+        QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+        QVERIFY(!CacheSaveData::isAutoPlay);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // As the app does, for the dictionary's web view.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QGuiApplication app(argc, argv);
+    TestPagerUi test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_pager_ui.moc"

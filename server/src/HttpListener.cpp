@@ -1,0 +1,25 @@
+#include "HttpListener.h"
+
+#include "ServerLog.h"
+
+#include <QTimer>
+
+HttpListener::HttpListener(Accept accept, QObject *parent)
+    : QTcpServer(parent), _accept(std::move(accept))
+{
+    connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        // Qt has paused accepting already; try again once some descriptors may be free.
+        pauseAccepting();
+        if (!_complained)
+            qCWarning(lcServer).noquote()
+                << "cannot accept connections:" << errorString() << "- pausing";
+        _complained = true;
+        QTimer::singleShot(RESUME_MS, this, [this]() { resumeAccepting(); });
+    });
+}
+
+void HttpListener::incomingConnection(qintptr descriptor)
+{
+    _complained = false;
+    _accept(descriptor);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QTcpServer>
+#include <functional>
+
+// A listening socket that hands each accepted descriptor over at once, and
+// when accepting fails (descriptors run out) pauses instead of retrying in a
+// busy loop, resuming shortly after.
+class HttpListener : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    using Accept = std::function<void(qintptr descriptor)>;
+    HttpListener(Accept accept, QObject *parent);
+
+    static constexpr int RESUME_MS = 100;
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    Accept _accept;
+    bool _complained = false; // one warning until accepting works again
+};

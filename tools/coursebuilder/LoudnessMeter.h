@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QVector>
+
+// EBU R128 loudness (ITU-R BS.1770: K-weighting, 400 ms blocks, absolute and
+// relative gates) and true peak (4x oversampling) of a mono sound.
+class LoudnessMeter
+{
+public:
+    struct Result
+    {
+        double integrated = -70.0; // LUFS; -70 or less: silence
+        double truePeak = -100.0;  // dBTP
+    };
+
+    static Result measure(const QVector<float> &samples, int sampleRate);
+
+    // For each sample, the highest level between it and the next one,
+    // found at 4x the sample rate.
+    static QVector<float> peaks(const QVector<float> &samples);
+};

@@ -26,6 +26,17 @@ T.AbstractButton {
     implicitWidth: track.implicitWidth
     implicitHeight: Math.max(track.implicitHeight, thumb.implicitHeight)
 
+    containmentMask: touchArea
+
+    // The touch area is at least the smallest touch size, centred on the switch.
+    Item {
+        id: touchArea
+        width: Math.max(control.width, Theme.minTouchSize)
+        height: Math.max(control.height, Theme.minTouchSize)
+        x: (control.width - touchArea.width) / 2
+        y: (control.height - touchArea.height) / 2
+    }
+
     background: track
     contentItem: thumbLayer
 

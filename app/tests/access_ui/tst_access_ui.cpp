@@ -73,6 +73,10 @@ private:
         QVERIFY2(touches.isEmpty(), qPrintable(name + ":\n  " + touches.join("\n  ")));
         QStringList low;
         for (const ScreenAudit::TextContrast &c : ScreenAudit::textContrasts(window(), shot)) {
+            if (!c.shown) {
+                qInfo().noquote() << "contrast" << name << "covered:" << c.text.left(30);
+                continue;
+            }
             const QString line =
                 QStringLiteral("%1: \"%2\" %3 on %4 %5:1")
                     .arg(name, c.text.left(30), c.foreground.name(), c.background.name())
@@ -264,6 +268,8 @@ private slots:
         QVERIFY(
             _driver->waitFor([this] { return _driver->currentScreen() == M::STUDY_ITEM_SCREEN; }));
         QVERIFY(_driver->waitForScreen(M::STUDY_ITEM_SCREEN));
+        // The card's texts fade in one after the other.
+        QTest::qWait(2500);
         audit("access-study-item");
         _driver->back();
         QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));

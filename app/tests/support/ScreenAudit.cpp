@@ -194,7 +194,7 @@ double luminance(const QColor &c)
 }
 
 // The commonest colour of the box against the pixel furthest from it.
-TextContrast measure(const QImage &shot, const QRect &box)
+TextContrast measure(const QImage &shot, const QRect &box, const QColor &expected = QColor())
 {
     QHash<QRgb, int> counts;
     for (int py = box.top(); py <= box.bottom(); ++py) {
@@ -219,7 +219,28 @@ TextContrast measure(const QImage &shot, const QRect &box)
             c.foreground = QColor(it.key());
         }
     }
+    if (expected.isValid()) {
+        // The text's colour as drawn over the background at its opacity.
+        const double a = expected.alphaF();
+        auto mix = [&](int fg, int bg) { return int(std::lround(fg * a + bg * (1 - a))); };
+        const QColor drawn(mix(expected.red(), c.background.red()),
+                           mix(expected.green(), c.background.green()),
+                           mix(expected.blue(), c.background.blue()));
+        c.shown = std::any_of(counts.keyBegin(), counts.keyEnd(), [&](QRgb rgb) {
+            const QColor p(rgb);
+            return std::max({std::abs(p.red() - drawn.red()), std::abs(p.green() - drawn.green()),
+                             std::abs(p.blue() - drawn.blue())}) <= 40;
+        });
+    }
     return c;
+}
+
+double effectiveOpacity(const QQuickItem *item)
+{
+    double opacity = 1;
+    for (const QQuickItem *it = item; it; it = it->parentItem())
+        opacity *= it->opacity();
+    return opacity;
 }
 
 } // namespace
@@ -275,12 +296,17 @@ QStringList accessibilityProblems(QQuickWindow *window)
         if (BaseTheme::spokenText(name) != name)
             problems << where + QStringLiteral(": name \"") + name +
                             QStringLiteral("\" has spread syllables; use Theme.spokenText()");
+        // A slider is moved, not pressed.
+        const bool adjustable =
+            iface->role() == QAccessible::Slider || iface->role() == QAccessible::SpinBox;
+        const QString wanted = adjustable ? QAccessibleActionInterface::increaseAction()
+                                          : QAccessibleActionInterface::pressAction();
         QAccessibleActionInterface *actions = iface->actionInterface();
-        if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
-            problems << where + QStringLiteral(": \"") + name +
-                            QStringLiteral(
-                                "\" has no press action (a Button, CheckBox, "
-                                "RadioButton or Link role with Accessible.onPressAction)");
+        if (!actions || !actions->actionNames().contains(wanted))
+            problems << where + QStringLiteral(": \"") + name + QStringLiteral("\" has no ") +
+                            wanted +
+                            QStringLiteral(" action (a Button, CheckBox, RadioButton or Link "
+                                           "role with Accessible.onPressAction)");
     }
     for (QQuickItem *item : itemsOnShow(window)) {
         if (!isControl(item) || isBlocker(item, window) || !insideWindow(item, window))
@@ -353,7 +379,9 @@ QList<TextContrast> textContrasts(QQuickWindow *window, const QImage &shot)
                 .intersected(shot.rect());
         if (box.width() < 2 || box.height() < 2)
             continue;
-        TextContrast c = measure(shot, box);
+        QColor expected = item->property("color").value<QColor>();
+        expected.setAlphaF(expected.alphaF() * effectiveOpacity(item));
+        TextContrast c = measure(shot, box, expected);
         c.text = text;
         const QFont font = item->property("font").value<QFont>();
         const bool bold = font.bold() || font.weight() >= QFont::DemiBold ||

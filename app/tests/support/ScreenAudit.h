@@ -46,6 +46,9 @@ struct TextContrast
     double required = 0;
     QColor foreground;
     QColor background;
+    // False when the text's own colour is nowhere in its box: something
+    // opaque lies over it (a card over the word bar), so it is not measured.
+    bool shown = true;
 };
 // The contrast of every text on show, measured on the window's pixels: the
 // most common colour in the text's painted box is its background, the pixel

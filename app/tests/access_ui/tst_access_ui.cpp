@@ -2,6 +2,7 @@
 #include "BuilderRun.h"
 #include "Root.h"
 #include "ScreenAudit.h"
+#include "UiQuery.h"
 #include "VembrikEnglish.h"
 #include "appdata/AppDB.h"
 #include "appdata/AppSettings.h"
@@ -101,6 +102,28 @@ private:
                 .arg(c.ratio, 0, 'f', 2);
         qInfo().noquote() << "contrast" << line;
         QVERIFY2(c.ratio >= ScreenAudit::LARGE_TEXT_CONTRAST, qPrintable(line));
+    }
+
+    // A child of the pager's card on show.
+    QQuickItem *cardItem(const QString &name) const
+    {
+        QQuickItem *cards = _driver->find(QStringLiteral("cards"));
+        auto *current = cards ? cards->property("currentItem").value<QQuickItem *>() : nullptr;
+        return current ? UiQuery::childNamed(current, name) : nullptr;
+    }
+
+    // A finger pulling the item down by that many design units.
+    void pullDown(QQuickItem *item, int designUnits)
+    {
+        QVERIFY(item);
+        QQuickWindow *w = window();
+        const qreal scale = w->width() / ScreenAudit::DESIGN_WIDTH;
+        const QPoint start = item->mapToScene(QPointF(item->width() / 2, 60)).toPoint();
+        QTest::mousePress(w, Qt::LeftButton, {}, start);
+        for (int i = 1; i <= 12; ++i)
+            QTest::mouseMove(w, start + QPoint(0, int(designUnits * scale * i / 12)), 16);
+        QTest::qWait(50);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, start + QPoint(0, int(designUnits * scale)));
     }
 
     bool pressNamed(const QString &name)
@@ -269,8 +292,22 @@ private slots:
             _driver->waitFor([this] { return _driver->currentScreen() == M::STUDY_ITEM_SCREEN; }));
         QVERIFY(_driver->waitForScreen(M::STUDY_ITEM_SCREEN));
         // The card's texts fade in one after the other.
-        QTest::qWait(2500);
+        QVERIFY(_driver->waitFor([this] {
+            QQuickItem *content = cardItem("content");
+            return content && content->opacity() == 1;
+        }));
         audit("access-study-item");
+
+        // The word bar above the card.
+        pullDown(cardItem("textArea"), 180);
+        QVERIFY(_driver->waitFor(
+            [this] {
+                QQuickItem *bar = cardItem("wordBar");
+                return bar && bar->property("shown").toBool();
+            },
+            3000));
+        audit("access-pager-word-bar");
+        QCOMPARE(_driver->currentScreen(), M::STUDY_ITEM_SCREEN);
         _driver->back();
         QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
         QVERIFY(_driver->waitFor([this] { return _driver->find("studyRow0"); }, 15000));

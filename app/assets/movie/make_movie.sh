@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the intro movie from the drawn frames: 480 x 856, about 4 s, H.264 (main profile,
+# Makes the intro movie from the drawn frames: 960 x 1712 (twice the 480 x 856 design
+# size, so it stays sharp on a 1080-wide screen), about 4 s, H.264 (main profile,
 # yuv420p) in MP4 with the index at the front, which GStreamer and the phones' players
 # start at once. A few frames become a slideshow with cross-fades; many frames play as an
 # animation spread over the same time.
@@ -8,7 +9,7 @@ set -euo pipefail
 frames_dir=${1:?usage: make_movie.sh FRAMES_DIR OUT.mp4 [SECONDS]}
 out=${2:?usage: make_movie.sh FRAMES_DIR OUT.mp4 [SECONDS]}
 total=${3:-4}
-W=480 H=856 FPS=30 FADE=0.5
+W=960 H=1712 FPS=30 FADE=0.5
 command -v ffmpeg >/dev/null || { echo "make_movie: error: ffmpeg not found" >&2; exit 1; }
 
 mapfile -t frames < <(find "$frames_dir" -maxdepth 1 -name '*.png' | sort -V)

@@ -20,40 +20,48 @@ PopUpPanel {
         source: Theme.asset("PuCatAlarm")
     }
 
-    // Simple mode is short: the choices sit on the confirm button and the
-    // message is centred between them and the title band.
+    // Simple mode is short: no cat, and the message, the choices and the
+    // confirm button share the room below the title band in equal gaps.
+    readonly property real simpleGap: (confirm.y - 95 - message.height - choices.height) / 3
+
     Text {
         id: message
         objectName: "alarmMessage"
-        y: dialog.popUp.isSimple ? 95 + (choices.y - 95 - message.height) / 2 : cat.y + cat.height + 6
+        y: dialog.popUp.isSimple ? 95 + dialog.simpleGap : cat.y + cat.height + 6
         width: 520
         text: dialog.popUp.message
         font.family: Theme.boldFontFamily
         font.pixelSize: Theme.bodyFontSize
-        color: "black"
+        color: Theme.darkTextColor
         horizontalAlignment: Text.AlignHCenter
     }
 
     Row {
         id: choices
         anchors.horizontalCenter: parent.horizontalCenter
-        y: dialog.popUp.isSimple ? confirm.y - choices.height - 10 : message.y + message.height + 18
+        y: dialog.popUp.isSimple ? message.y + message.height + dialog.simpleGap : message.y + message.height + 18
         spacing: 10
 
         ChoiceButton {
             objectName: "choice0"
+            name: "1일 뒤 복습"
+            checked: dialog.popUp.selectedIndex === 0
             source: dialog.popUp.selectedIndex === 0 ? Theme.asset("PuBtnDay_s") : Theme.asset("PuBtnDay_n")
             onTapped: dialog.popUp.tapChoice(0)
         }
 
         ChoiceButton {
             objectName: "choice1"
+            name: "1주일 뒤 복습"
+            checked: dialog.popUp.selectedIndex === 1
             source: dialog.popUp.selectedIndex === 1 ? Theme.asset("PuBtnWeek_s") : Theme.asset("PuBtnWeek_n")
             onTapped: dialog.popUp.tapChoice(1)
         }
 
         ChoiceButton {
             objectName: "choice2"
+            name: "30일 뒤 복습"
+            checked: dialog.popUp.selectedIndex === 2
             source: dialog.popUp.selectedIndex === 2 ? Theme.asset("PuBtnMonth_s") : Theme.asset("PuBtnMonth_n")
             onTapped: dialog.popUp.tapChoice(2)
         }
@@ -66,10 +74,9 @@ PopUpPanel {
         y: 15
         source: Theme.asset("btnClose")
 
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -12
-            onClicked: dialog.popUp.pressClose()
+        TapArea {
+            name: "닫기"
+            onActivated: dialog.popUp.pressClose()
         }
     }
 

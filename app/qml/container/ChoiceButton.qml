@@ -1,13 +1,19 @@
 import QtQuick
+import Vembrik
 
-// A picture that reports taps.
+// A picture that reports taps; checked says whether it is the chosen one.
 Image {
     id: choice
 
+    property string name
+    property bool checked: false
     signal tapped
 
-    MouseArea {
-        anchors.fill: parent
-        onClicked: choice.tapped()
+    TapArea {
+        name: choice.name
+        Accessible.role: Accessible.CheckBox
+        Accessible.checkable: true
+        Accessible.checked: choice.checked
+        onActivated: choice.tapped()
     }
 }

@@ -20,13 +20,15 @@ PopUpPanel {
 
     Text {
         objectName: "confirmMessage"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         y: 95
         width: dialog.width
         height: 150
         text: dialog.popUp.content
         font.family: Theme.boldFontFamily
         font.pixelSize: Theme.bodyFontSize
-        color: "#4A4A4A"
+        color: Theme.darkTextColor
         lineHeightMode: Text.FixedHeight
         lineHeight: Theme.bodyFontSize + 10
         horizontalAlignment: Text.AlignHCenter

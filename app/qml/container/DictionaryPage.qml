@@ -79,6 +79,10 @@ Item {
         enabled: page.pager !== null && page.pager.webCloseEnabled
         Accessible.name: "사전 닫기"
         Accessible.role: Accessible.Button
+        Accessible.onPressAction: {
+            if (page.pager && page.pager.webCloseEnabled)
+                page.pager.closeWeb();
+        }
 
         Image {
             anchors.centerIn: parent

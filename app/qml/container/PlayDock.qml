@@ -38,6 +38,10 @@ Item {
         enabled: dockView.dock !== null && !dockView.dock.islocked
         Accessible.name: dockView.dock && dockView.dock.isPlay ? "일시정지" : "재생"
         Accessible.role: Accessible.Button
+        Accessible.onPressAction: {
+            if (playButton.enabled)
+                dockView.dock.pressPlay();
+        }
 
         Image {
             id: playPicture
@@ -103,9 +107,17 @@ Item {
         height: 90
         Accessible.name: dockView.dock && dockView.dock.isSentenceMode ? "예문 듣기, 벰브릭으로 바꾸기" : "벰브릭 듣기, 예문으로 바꾸기"
         Accessible.role: Accessible.CheckBox
+        Accessible.checkable: true
+        Accessible.checked: toggle.checked
+        Accessible.onPressAction: {
+            if (dockView.dock)
+                dockView.dock.switchMode(!toggle.checked);
+        }
 
         StyledToggle {
             id: toggle
+            // The switch around it speaks for it.
+            Accessible.ignored: true
             anchors.centerIn: parent
             thumbStyleName: "customChildNamThumb"
             trackStyleName: "customChildNameOnTrack"
@@ -120,7 +132,8 @@ Item {
             text: toggle.checked ? (dockView.dock ? dockView.dock.sentenceLabel : "") : (dockView.dock ? dockView.dock.nagLabel : "")
             font.family: Theme.mainFontFamily
             font.pixelSize: 16
-            color: Theme.darkTextColor
+            // On the dark track, as the settings switches' ON/OFF.
+            color: Theme.lightTextColor
         }
     }
 
@@ -134,6 +147,10 @@ Item {
         height: 100
         Accessible.name: dockView.dock ? dockView.dock.repeatName : "반복"
         Accessible.role: Accessible.Button
+        Accessible.onPressAction: {
+            if (repeatButton.enabled && dockView.dock)
+                dockView.dock.pressRepeat();
+        }
 
         Image {
             objectName: "repeatPicture"

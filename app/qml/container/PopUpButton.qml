@@ -12,8 +12,14 @@ T.AbstractButton {
     property int fontSize: 32
     property real labelRaise: 5
 
-    height: 77
+    height: 85
     scale: button.down ? 0.98 : 1
+    Accessible.role: Accessible.Button
+    Accessible.name: Theme.spokenText(button.text)
+    Accessible.onPressAction: {
+        if (button.enabled)
+            button.clicked();
+    }
 
     background: NineSlice {
         source: button.skin

@@ -17,6 +17,8 @@ Item {
 
     Text {
         objectName: "popUpTitle"
+        Accessible.role: Accessible.Heading
+        Accessible.name: panel.title
         width: 520
         height: 95
         text: panel.title

@@ -10,7 +10,15 @@ T.AbstractButton {
     height: 110
     scale: button.down ? 0.97 : 1
     Accessible.role: Accessible.Button
-    Accessible.name: button.text
+    Accessible.name: Theme.spokenText(button.text)
+    // A screen reader's press does what a tap does.
+    Accessible.onPressAction: {
+        if (!button.enabled)
+            return;
+        if (button.checkable)
+            button.toggle();
+        button.clicked();
+    }
 
     contentItem: Text {
         text: button.text

@@ -58,8 +58,6 @@ PopUpPanel {
         labelRaise: 0
         skin: Theme.asset("PuBtnYes")
         text: "확     인"
-        Accessible.role: Accessible.Button
-        Accessible.name: "확인"
         onClicked: dialog.popUp.pressConfirm()
     }
 }

@@ -16,9 +16,17 @@ T.AbstractButton {
     width: 640
     height: Math.max(100, label.height + 30)
     Accessible.role: Accessible.RadioButton
-    Accessible.name: "보기 " + (row.index + 1) + ": " + row.choiceText
+    Accessible.name: Theme.spokenText("보기 " + (row.index + 1) + ": " + row.choiceText)
     Accessible.checkable: true
     Accessible.checked: row.selected
+    // A screen reader's press does what a tap does.
+    Accessible.onPressAction: {
+        if (!row.enabled)
+            return;
+        if (row.checkable)
+            row.toggle();
+        row.clicked();
+    }
 
     background: Rectangle {
         color: row.selected ? "#55535C" : "transparent"

@@ -66,9 +66,11 @@ Item {
         visible: setItem.item.statusTextVisible
     }
 
-    MouseArea {
+    TapArea {
         id: tap
-        anchors.fill: parent
-        onClicked: setItem.item.press()
+        name: setItem.item.spokenName
+        // A stand-in of the next month does nothing and is not read out.
+        Accessible.ignored: setItem.item.placeholder
+        onActivated: setItem.item.press()
     }
 }

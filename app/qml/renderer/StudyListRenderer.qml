@@ -20,7 +20,7 @@ Item {
     height: 154
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: "단어 " + row.title + ", " + row.trans
+    Accessible.name: Theme.spokenText("단어 " + row.title + ", " + row.trans)
     Accessible.selected: row.selected
     Accessible.onPressAction: row.tapped(row.index)
 

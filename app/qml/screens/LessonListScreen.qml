@@ -22,6 +22,7 @@ ScreenView {
 
         rightItems: HeaderButton {
             objectName: "lessonListClose"
+            name: "닫기"
             source: Theme.asset("btnClose")
             onTapped: lessons.backKey()
         }
@@ -33,8 +34,26 @@ ScreenView {
         width: 640
         source: Theme.asset("MnTopBar")
 
+        // The heading's words start where the rows' "Lesson N" starts: both
+        // texts lead with spaces, which are of different widths in their fonts.
+        TextMetrics {
+            id: rowLead
+            font.family: CustomTheme.lessonListTitleFormat.family
+            font.pixelSize: CustomTheme.lessonListTitleFormat.size
+            font.bold: CustomTheme.lessonListTitleFormat.bold
+            text: headingLead.text
+        }
+
+        TextMetrics {
+            id: headingLead
+            font: heading.font
+            text: lessons.columnHeading.match(/^ */)[0]
+        }
+
         Text {
+            id: heading
             anchors.verticalCenter: parent.verticalCenter
+            x: rowLead.advanceWidth - headingLead.advanceWidth
             text: lessons.columnHeading
             font.family: Theme.boldFontFamily
             font.pixelSize: Theme.headingFontSize
@@ -68,11 +87,22 @@ ScreenView {
         delegate: Item {
             id: row
             required property string text
+            required property string spokenName
             required property string background
             required property int index
             objectName: "lessonRow" + row.index
             width: 640
             height: 130
+
+            function choose() {
+                // Again on the same row counts as a new choice.
+                row.ListView.view.currentIndex = -1;
+                row.ListView.view.currentIndex = row.index;
+            }
+
+            Accessible.role: Accessible.Button
+            Accessible.name: row.spokenName
+            Accessible.onPressAction: row.choose()
 
             Image {
                 anchors.fill: parent
@@ -87,11 +117,7 @@ ScreenView {
             }
 
             TapHandler {
-                onTapped: {
-                    // Again on the same row counts as a new choice.
-                    row.ListView.view.currentIndex = -1;
-                    row.ListView.view.currentIndex = row.index;
-                }
+                onTapped: row.choose()
             }
         }
     }

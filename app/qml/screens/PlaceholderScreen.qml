@@ -31,6 +31,7 @@ ScreenView {
 
         leftItems: HeaderButton {
             objectName: "placeholderBack"
+            name: "뒤로 가기"
             source: Theme.atlas("btnBack")
             onTapped: placeholder.backKey()
         }

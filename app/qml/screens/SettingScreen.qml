@@ -26,9 +26,7 @@ ScreenView {
             objectName: "settingClose"
             height: 110
             source: Theme.asset("btnClose")
-            Accessible.name: "닫기"
-            Accessible.role: Accessible.Button
-            Accessible.onPressAction: settings.pressClose()
+            name: "닫기"
             onTapped: settings.pressClose()
         }
     }
@@ -117,7 +115,6 @@ ScreenView {
         text: settings.versionText
         font.family: Theme.mainFontFamily
         font.pixelSize: Theme.smallFontSize
-        color: "black"
-        opacity: 0.8
+        color: Theme.greyTextColor
     }
 }

@@ -62,16 +62,14 @@ ScreenView {
         leftItems: HeaderButton {
             objectName: "btnBack"
             source: Theme.atlas("btnBack")
-            Accessible.name: "뒤로"
-            Accessible.role: Accessible.Button
+            name: "뒤로"
             onTapped: pager.pressBack()
         }
 
         rightItems: HeaderButton {
             objectName: "btnFavor"
             source: Theme.asset(pager.favorPicture)
-            Accessible.name: pager.favorName
-            Accessible.role: Accessible.CheckBox
+            name: pager.favorName
             onTapped: pager.pressFavor()
         }
     }

@@ -82,8 +82,7 @@ ScreenView {
         rightItems: HeaderButton {
             objectName: "btnSetting"
             source: Theme.asset("btnSetting")
-            Accessible.role: Accessible.Button
-            Accessible.name: "설정"
+            name: "설정"
             onTapped: list.pressSettings()
         }
     }

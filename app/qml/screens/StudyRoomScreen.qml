@@ -28,12 +28,14 @@ ScreenView {
 
         leftItems: HeaderButton {
             objectName: "btnLessonList"
+            name: "레슨 목록"
             source: Theme.asset("btnLessonList")
             onTapped: room.pressLessonList()
         }
 
         rightItems: HeaderButton {
             objectName: "btnSetting"
+            name: "설정"
             source: Theme.asset("btnSetting")
             onTapped: room.pressSettings()
         }
@@ -47,10 +49,10 @@ ScreenView {
         anchors.topMargin: 18
         source: myListTap.pressed ? Theme.asset("btnMyList_s") : Theme.asset("btnMyList_n")
 
-        MouseArea {
+        TapArea {
             id: myListTap
-            anchors.fill: parent
-            onClicked: room.pressMyList()
+            name: "My List"
+            onActivated: room.pressMyList()
         }
     }
 
@@ -86,27 +88,28 @@ ScreenView {
             onTriggered: cat.frame = (cat.frame + 1) % room.catFramePictures.length
         }
 
-        MouseArea {
+        TapArea {
             id: catTap
-            anchors.fill: parent
-            onClicked: room.pressCat()
+            name: room.catName
+            onActivated: room.pressCat()
         }
     }
 
-    // White on the pale backdrop needs a band behind it to be read.
+    // White on the pale backdrop needs a deep coral band behind it to be read.
     Rectangle {
         anchors.centerIn: notice
         width: Math.min(600, notice.paintedWidth + 44)
         height: notice.paintedHeight + 18
         radius: height / 2
-        color: Theme.accentColor
-        opacity: 0.85
+        color: Theme.deepAccentColor
         visible: notice.text.length > 0
     }
 
     StyledLabel {
         id: notice
         objectName: "notice"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: notice.text
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: cat.bottom
         anchors.topMargin: 24
@@ -152,10 +155,10 @@ ScreenView {
             scale: previousTap.pressed ? 0.98 : 1
             source: Theme.asset("btnLeft_n")
 
-            MouseArea {
+            TapArea {
                 id: previousTap
-                anchors.fill: parent
-                onClicked: room.pagePrevious()
+                name: "이전 레슨"
+                onActivated: room.pagePrevious()
             }
         }
 
@@ -167,10 +170,10 @@ ScreenView {
             scale: nextTap.pressed ? 0.98 : 1
             source: Theme.asset("btnRight_n")
 
-            MouseArea {
+            TapArea {
                 id: nextTap
-                anchors.fill: parent
-                onClicked: room.pageNext()
+                name: "다음 레슨"
+                onActivated: room.pageNext()
             }
         }
     }
@@ -263,6 +266,8 @@ ScreenView {
         id: testButton
         objectName: "btnTest"
         anchors.horizontalCenter: parent.horizontalCenter
+        // The button and its score label are centred as one.
+        anchors.horizontalCenterOffset: testLabel.text.length > 0 ? -(testLabel.width + testLabel.anchors.leftMargin) / 2 : 0
         y: screen.height - height - 40
         source: Theme.asset(testTap.pressed && room.testButtonPressedPicture !== "" ? room.testButtonPressedPicture : room.testButtonPicture)
 
@@ -273,6 +278,7 @@ ScreenView {
         }
 
         Text {
+            id: testLabel
             objectName: "testLabel"
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.right
@@ -284,10 +290,10 @@ ScreenView {
             color: Theme.darkTextColor
         }
 
-        MouseArea {
+        TapArea {
             id: testTap
-            anchors.fill: parent
-            onClicked: room.pressTest()
+            name: room.testButtonSpokenName
+            onActivated: room.pressTest()
         }
     }
 }

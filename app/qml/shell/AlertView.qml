@@ -2,67 +2,85 @@ import QtQuick
 import Vembrik
 
 // The alert the app draws where the platform has no native one: modal, above
-// the spinner, answered by its buttons only.
+// the spinner, answered by its buttons only. It wears the pop-ups' panel: the
+// coral title band, the message in charcoal, the buttons 95 above the foot.
 Item {
     id: alertView
     objectName: "alertView"
     visible: AlertPresenter.showing
 
+    readonly property int buttonMargin: 20
+    readonly property int buttonGap: 26
+
     ModalOverlay {
         anchors.fill: parent
     }
 
-    NineSlice {
+    Item {
         id: panel
         anchors.centerIn: parent
-        width: Math.min(552, alertView.width - 60)
-        height: Math.min(552, column.implicitHeight + 72)
-        // Asked for only once the sheet has loaded.
-        source: AlertPresenter.showing ? Theme.atlas("button-up-skin") : ""
-        grid: Theme.buttonGrid
+        width: 520
+        height: Math.max(330, 95 + message.height + 20 + 95)
 
-        Column {
-            id: column
-            anchors.centerIn: parent
+        NineSlice {
+            anchors.fill: parent
+            // Asked for only once the sheet has loaded.
+            source: AlertPresenter.showing ? Theme.atlas("PuBg") : ""
+            grid: Qt.rect(20, 95, 471, 50)
+        }
+
+        Text {
+            objectName: "alertTitle"
+            width: panel.width
+            height: 95
+            text: AlertPresenter.title
+            font.family: Theme.boldFontFamily
+            font.pixelSize: Theme.popUpTitleFontSize
+            color: Theme.lightTextColor
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        Text {
+            id: message
+            objectName: "alertMessage"
+            x: 30
+            y: 95
             width: panel.width - 60
-            spacing: 24
+            height: Math.max(140, message.implicitHeight + 30)
+            text: AlertPresenter.message
+            font.family: Theme.boldFontFamily
+            font.pixelSize: Theme.bodyFontSize
+            color: Theme.darkTextColor
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Theme.bodyFontSize + 10
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
 
-            Text {
-                objectName: "alertTitle"
-                width: parent.width
-                text: AlertPresenter.title
-                font.family: Theme.boldFontFamily
-                font.pixelSize: Theme.alertTitleFontSize
-                color: "white"
-                horizontalAlignment: Text.AlignHCenter
-            }
+        Row {
+            x: alertView.buttonMargin
+            y: panel.height - 95
+            spacing: alertView.buttonGap
 
-            Text {
-                objectName: "alertMessage"
-                width: parent.width
-                text: AlertPresenter.message
-                font.family: Theme.mainFontFamily
-                font.pixelSize: Theme.bodyFontSize
-                color: "white"
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-            }
+            Repeater {
+                model: AlertPresenter.buttons
 
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 20
-
-                Repeater {
-                    model: AlertPresenter.buttons
-
-                    StyledButton {
-                        required property string modelData
-                        required property int index
-                        objectName: "alertButton" + index
-                        styleName: "dialog-button"
-                        text: modelData
-                        onClicked: AlertPresenter.answer(index)
-                    }
+                PopUpButton {
+                    required property string modelData
+                    required property int index
+                    objectName: "alertButton" + index
+                    // The buttons share the row's 480 units, 26 apart.
+                    width: (480 - 26 * (AlertPresenter.buttons.length - 1)) / Math.max(1, AlertPresenter.buttons.length)
+                    // The first answer is the main one.
+                    skin: index === 0 ? Theme.asset("PuBtnYes") : Theme.asset("PuBtnNo")
+                    text: modelData
+                    onClicked: AlertPresenter.answer(index)
                 }
             }
         }

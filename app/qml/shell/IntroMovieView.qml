@@ -82,9 +82,11 @@ Item {
         fillMode: VideoOutput.Stretch
     }
 
-    MouseArea {
+    // A first tap warns, a second one ends the movie.
+    TapArea {
         anchors.fill: parent
-        onClicked: {
+        name: "동영상 건너뛰기"
+        onActivated: {
             if (view.movie)
                 view.movie.tap();
         }

@@ -11,7 +11,8 @@ Item {
     property int frame: 0
     readonly property rect frameRect: SpinnerPresenter.frames.length > 0 ? SpinnerPresenter.frames[spinner.frame % SpinnerPresenter.frames.length] : Qt.rect(0, 0, 0, 0)
 
-    visible: SpinnerPresenter.visible
+    // An alert lies over the waiting app: the spinner must not show through.
+    visible: SpinnerPresenter.visible && !AlertPresenter.showing
 
     MouseArea {
         anchors.fill: parent

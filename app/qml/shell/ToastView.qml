@@ -8,7 +8,9 @@ Item {
     Rectangle {
         objectName: "toast"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: toastView.height * 0.78
+        // Above the middle: clear of the study room's set strip and of the
+        // bottom bars, where the controls are.
+        y: toastView.height * 0.42
         width: Math.min(toastView.width - 80, label.implicitWidth + 56)
         height: label.implicitHeight + 28
         radius: height / 2
@@ -25,6 +27,8 @@ Item {
         Text {
             id: label
             objectName: "toastText"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: label.text
             anchors.centerIn: parent
             width: Math.min(implicitWidth, toastView.width - 136)
             text: ToastQueue.text

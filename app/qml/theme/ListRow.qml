@@ -22,6 +22,15 @@ T.AbstractButton {
     leftPadding: row.skin.paddingLeft
     rightPadding: row.skin.paddingRight
     spacing: row.skin.gap
+    Accessible.name: Theme.spokenText(row.text)
+    // A screen reader's press does what a tap does.
+    Accessible.onPressAction: {
+        if (!row.enabled)
+            return;
+        if (row.checkable)
+            row.toggle();
+        row.clicked();
+    }
 
     background: NineSlice {
         source: row.skin.upSkin

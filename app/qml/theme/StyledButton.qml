@@ -24,6 +24,15 @@ T.AbstractButton {
     spacing: control.skin.gap
     scale: control.down ? control.skin.downScale : 1
     containmentMask: touchArea
+    Accessible.name: Theme.spokenText(control.text)
+    // A screen reader's press does what a tap does.
+    Accessible.onPressAction: {
+        if (!control.enabled)
+            return;
+        if (control.checkable)
+            control.toggle();
+        control.clicked();
+    }
 
     // The touch area is at least the style's touch size, centred on the button.
     Item {

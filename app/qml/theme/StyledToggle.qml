@@ -14,8 +14,28 @@ T.AbstractButton {
     property buttonSkin trackSkin: Theme.toggleTrackStyle(control.trackStyleName)
 
     checkable: true
+    Accessible.name: Theme.spokenText(control.text)
+    // A screen reader's press does what a tap does.
+    Accessible.onPressAction: {
+        if (!control.enabled)
+            return;
+        if (control.checkable)
+            control.toggle();
+        control.clicked();
+    }
     implicitWidth: track.implicitWidth
     implicitHeight: Math.max(track.implicitHeight, thumb.implicitHeight)
+
+    containmentMask: touchArea
+
+    // The touch area is at least the smallest touch size, centred on the switch.
+    Item {
+        id: touchArea
+        width: Math.max(control.width, Theme.minTouchSize)
+        height: Math.max(control.height, Theme.minTouchSize)
+        x: (control.width - touchArea.width) / 2
+        y: (control.height - touchArea.height) / 2
+    }
 
     background: track
     contentItem: thumbLayer

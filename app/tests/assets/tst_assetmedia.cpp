@@ -120,8 +120,9 @@ void TestAssetMedia::movieFile()
     const QJsonObject video = streams.first().toObject();
     QCOMPARE(video.value("codec_name").toString(), QStringLiteral("h264"));
     QCOMPARE(video.value("pix_fmt").toString(), QStringLiteral("yuv420p"));
-    QCOMPARE(video.value("width").toInt(), 480);
-    QCOMPARE(video.value("height").toInt(), 856);
+    // Twice the movie's design size, 480 x 856.
+    QCOMPARE(video.value("width").toInt(), 960);
+    QCOMPARE(video.value("height").toInt(), 1712);
     const double seconds = info.value("format").toObject().value("duration").toString().toDouble();
     QVERIFY2(seconds >= 3 && seconds <= 5, qPrintable(QString::number(seconds)));
     // Index before the data, so that playback starts before the whole file is read.
@@ -147,7 +148,7 @@ void TestAssetMedia::moviePlays()
     player.setSource(QUrl::fromLocalFile(ASSETS + QStringLiteral("/movie/intro.mp4")));
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(frames >= 5, 10000);
-    QCOMPARE(frameSize, QSize(480, 856));
+    QCOMPARE(frameSize, QSize(960, 1712));
     QVERIFY(player.duration() >= 3000 && player.duration() <= 5000);
     QCOMPARE(player.error(), QMediaPlayer::NoError);
     player.stop();

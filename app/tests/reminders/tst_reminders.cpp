@@ -101,7 +101,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addRow("full") << false << 610 << "학습완료"
                               << "학습한 내용을 완전히 잊기 전에\n복습할 시점을 정해주세요.";
-        QTest::addRow("simple") << true << 370 << "학습예약"
+        QTest::addRow("simple") << true << 410 << "학습예약"
                                 << "학습하실 시점을 정해주세요";
     }
     void looks()

@@ -457,7 +457,7 @@ private slots:
         QVERIFY(_driver->waitForItem("alarmSettingDialog"));
         QTest::qWait(700); // the slide-in
         QQuickItem *panel = _driver->find("alarmSettingDialog");
-        QCOMPARE(panel->height(), simple ? 370.0 : 610.0);
+        QCOMPARE(panel->height(), simple ? 410.0 : 610.0);
         QCOMPARE(_driver->text("popUpTitle"),
                  simple ? QStringLiteral("학습예약") : QStringLiteral("학습완료"));
         QCOMPARE(_driver->text("alarmMessage"),

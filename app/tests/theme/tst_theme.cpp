@@ -134,6 +134,8 @@ private slots:
     void dispose();
     void embeddedPictures();
     void fonts();
+    void spokenText_data();
+    void spokenText();
 
 private:
     std::unique_ptr<RecordingTheme> loadFixtureTheme(AssetManager &store);
@@ -561,6 +563,34 @@ void ThemeTest::fonts()
     }
     QVERIFY(BaseTheme::fontFamily(AppSettings::MAIN_FONT) !=
             BaseTheme::fontFamily(AppSettings::BOLD_FONT));
+}
+
+void ThemeTest::spokenText_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("spoken");
+    QTest::addRow("five spaces") << QStringLiteral("확     인") << QStringLiteral("확인");
+    QTest::addRow("two spaces") << QStringLiteral("취  소") << QStringLiteral("취소");
+    QTest::addRow("one space") << QStringLiteral("학 습") << QStringLiteral("학습");
+    QTest::addRow("three syllables") << QStringLiteral("세 글 자") << QStringLiteral("세글자");
+    QTest::addRow("words stay apart") << QStringLiteral("먼저 학습을 완료해주세요.")
+                                      << QStringLiteral("먼저 학습을 완료해주세요.");
+    QTest::addRow("syllables apart in a text")
+        << QStringLiteral("안녕히 가세요, 잘 가") << QStringLiteral("안녕히 가세요, 잘 가");
+    QTest::addRow("number before a syllable")
+        << QStringLiteral("1일 뒤 복습") << QStringLiteral("1일 뒤 복습");
+    QTest::addRow("latin stays") << QStringLiteral("My List") << QStringLiteral("My List");
+    QTest::addRow("number and syllable")
+        << QStringLiteral("세트 1, 복습 2일 남음") << QStringLiteral("세트 1, 복습 2일 남음");
+    QTest::addRow("outer spaces") << QStringLiteral("  재시도 ") << QStringLiteral("재시도");
+    QTest::addRow("empty") << QString() << QString();
+}
+
+void ThemeTest::spokenText()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, spoken);
+    QCOMPARE(BaseTheme::spokenText(label), spoken);
 }
 
 QTEST_MAIN(ThemeTest)

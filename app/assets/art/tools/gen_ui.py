@@ -171,10 +171,10 @@ def dlg_button(s, col, dark):
     s.rect(10, 3, 57, 26, 12, fill=C["white"], fill_opacity=0.12)
 
 
-add("PuBtnYes", "image", 77, 77, "dialog yes / confirm button", lambda s: dlg_button(s, C["coral"], C["coralDark"]),
+add("PuBtnYes", "image", 77, 77, "dialog yes / confirm button", lambda s: dlg_button(s, C["coralDeep"], "#963238"),
     "20,20,37,37")
 add("PuBtnNo", "image", 77, 77, "dialog no button; promotion close button",
-    lambda s: dlg_button(s, C["grey"], "#736D68"), "20,20,37,37")
+    lambda s: dlg_button(s, C["greyDark"], "#57524E"), "20,20,37,37")
 
 
 # ---------------------------------------------------------------- header buttons
@@ -324,9 +324,9 @@ add("btnTest0_n", "image", 200, 72, "quiz button: ready, not yet scored (score l
 add("btnTest1_n", "image", 200, 72, "quiz button: scored (score label to its right)",
     lambda s: test_btn(s, C["gold"], "#D99A30", "trophy", C["charcoal"], C["white"]))
 add("btnTest_l", "image", 200, 72, "quiz button: locked until the lesson's sets are studied",
-    lambda s: test_btn(s, C["greyLight"], "#B7AEA6", "lock", C["white"]))
+    lambda s: test_btn(s, C["grey"], "#736D68", "lock", C["white"]))
 add("btnTest_s", "image", 200, 72, "quiz button: locked, pressed",
-    lambda s: test_btn(s, "#B7AEA6", "#9F968E", "lock", C["white"]))
+    lambda s: test_btn(s, "#7C7570", "#625C58", "lock", C["white"]))
 
 
 # ---------------------------------------------------------------- lesson list

@@ -5,11 +5,13 @@ C = {
     "coralDark": "#C44A4F",    # pressed coral, coral shading
     "coralLight": "#F2A3A1",   # coral highlights
     "coralTint": "#FBE3E0",    # selected rows, soft coral fills
+    "coralDeep": "#B93E44",    # coral fills that carry small white text (5.5:1)
     "cream": "#FFF7EE",        # app background
     "creamDeep": "#F8EBDD",    # alternate rows, cards on cream
     "sand": "#EBDCCB",         # dividers, outlines on cream
     "charcoal": "#3B3A40",     # text, dark icons
-    "grey": "#8C8580",         # secondary text, neutral buttons
+    "grey": "#8C8580",         # neutral pictures, disabled fills under large white text
+    "greyDark": "#6F6964",     # secondary text, neutral buttons with white text (5.4:1)
     "greyLight": "#CFC7BF",    # disabled, "missed"
     "white": "#FFFFFF",
     "studied": "#8ACFB1",      # "studied" (calm mint)

@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QRegularExpression>
 
 namespace {
 
@@ -122,6 +123,18 @@ void BaseTheme::installImageProviders(QQmlEngine *engine, AssetManager *assets)
 QString BaseTheme::atlas(const QString &name)
 {
     return QStringLiteral("image://atlas/") + name;
+}
+
+QString BaseTheme::spokenText(const QString &label)
+{
+    // Only a label made of single syllables apart ("확     인", "학 습") is
+    // spread; "잘 가" inside a longer text keeps its space.
+    static const QRegularExpression SPREAD(
+        QStringLiteral("^\\s*[\\x{AC00}-\\x{D7A3}](\\s+[\\x{AC00}-\\x{D7A3}])+\\s*$"));
+    QString spoken = label;
+    if (SPREAD.match(spoken).hasMatch())
+        spoken.remove(QRegularExpression(QStringLiteral("\\s")));
+    return spoken.simplified();
 }
 
 QString BaseTheme::asset(const QString &name)
@@ -241,6 +254,11 @@ QColor BaseTheme::greyTextColor() const
 QColor BaseTheme::accentColor() const
 {
     return ThemePalette::ACCENT;
+}
+
+QColor BaseTheme::deepAccentColor() const
+{
+    return ThemePalette::ACCENT_DEEP;
 }
 
 QColor BaseTheme::cardColor() const

@@ -56,11 +56,14 @@ class BaseTheme : public QObject
     Q_PROPERTY(QColor darkTextColor READ darkTextColor NOTIFY styleChanged)
     Q_PROPERTY(QColor greyTextColor READ greyTextColor NOTIFY styleChanged)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY styleChanged)
+    Q_PROPERTY(QColor deepAccentColor READ deepAccentColor NOTIFY styleChanged)
     Q_PROPERTY(QColor cardColor READ cardColor NOTIFY styleChanged)
     Q_PROPERTY(QColor overlayColor READ overlayColor NOTIFY styleChanged)
     Q_PROPERTY(qreal overlayOpacity READ overlayOpacity NOTIFY styleChanged)
     Q_PROPERTY(QColor headerShadowColor READ headerShadowColor NOTIFY styleChanged)
     // Nine-slice grids: the stretchable centre, in picture units.
+    // The smallest touch area of a control, both ways (48 dp on a phone).
+    Q_PROPERTY(qreal minTouchSize READ minTouchSize CONSTANT)
     Q_PROPERTY(QRectF defaultGrid READ defaultGrid CONSTANT)
     Q_PROPERTY(QRectF buttonGrid READ buttonGrid CONSTANT)
     Q_PROPERTY(QRectF selectedButtonGrid READ selectedButtonGrid CONSTANT)
@@ -104,6 +107,9 @@ public:
     Q_INVOKABLE static QString atlas(const QString &name);
     Q_INVOKABLE static QString asset(const QString &name);
     Q_INVOKABLE static QString embed(const QString &key);
+    // A label as a screen reader should say it: the spaces that spread a
+    // Korean word's syllables ("확     인") taken out, other spaces kept.
+    Q_INVOKABLE static QString spokenText(const QString &label);
 
     // Runs the initialisation steps in order (done by AtlasTheme once its
     // sheet has loaded).
@@ -120,6 +126,8 @@ public:
     // A registered easing ("custom_easeOutElastic"), linear when unknown.
     Q_INVOKABLE QEasingCurve easing(const QString &name) const;
 
+    static constexpr qreal MIN_TOUCH_SIZE = 85;
+    qreal minTouchSize() const { return MIN_TOUCH_SIZE; }
     qreal scale() const { return _scale; }
     qreal gridSize() const { return _gridSize; }
     qreal gutterSize() const { return _gutterSize; }
@@ -148,6 +156,7 @@ public:
     QColor darkTextColor() const;
     QColor greyTextColor() const;
     QColor accentColor() const;
+    QColor deepAccentColor() const;
     QColor cardColor() const;
     QColor overlayColor() const { return _overlayColor; }
     qreal overlayOpacity() const { return _overlayOpacity; }

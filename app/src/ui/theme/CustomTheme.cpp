@@ -70,7 +70,7 @@ const TextFormat &CustomTheme::baseFormat()
 const TextFormat &CustomTheme::lessonListTitleFormat()
 {
     static const TextFormat format =
-        BaseTheme::makeFormat(AppSettings::BOLD_FONT, 34, QColor(Qt::black));
+        BaseTheme::makeFormat(AppSettings::BOLD_FONT, 34, ThemePalette::DARK_TEXT);
     return format;
 }
 

@@ -18,7 +18,9 @@ class AlarmSettingDialog : public QObject
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
 
 public:
-    static constexpr int SIMPLE_HEIGHT = 370;
+    // Room for the message, the choices and an 85-unit confirm button in
+    // gaps like the full chooser's.
+    static constexpr int SIMPLE_HEIGHT = 410;
     static constexpr int FULL_HEIGHT = 610;
     static constexpr int SLIDE_HEIGHT = 620;
     static constexpr int CHOICES = 3;

@@ -28,6 +28,10 @@ QVariant LessonListModel::data(const QModelIndex &index, int role) const
         return item.texture;
     case ScoreRole:
         return item.score;
+    case SpokenNameRole:
+        // What a screen reader says: the lesson in Korean and its best score.
+        return item.score > 0 ? QStringLiteral("레슨 %1, 최고 %2점").arg(row + 1).arg(item.score)
+                              : QStringLiteral("레슨 %1").arg(row + 1);
     default:
         return {};
     }
@@ -38,7 +42,8 @@ QHash<int, QByteArray> LessonListModel::roleNames() const
     return {{TextRole, "text"},
             {BackgroundRole, "background"},
             {TextureRole, "texture"},
-            {ScoreRole, "score"}};
+            {ScoreRole, "score"},
+            {SpokenNameRole, "spokenName"}};
 }
 
 void LessonListModel::setScore(int lesson, int score)

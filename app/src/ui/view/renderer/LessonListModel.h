@@ -15,7 +15,13 @@ class LessonListModel : public QAbstractListModel
     QML_UNCREATABLE("Owned by the lesson list")
 
 public:
-    enum Roles { TextRole = Qt::UserRole + 1, BackgroundRole, TextureRole, ScoreRole };
+    enum Roles {
+        TextRole = Qt::UserRole + 1,
+        BackgroundRole,
+        TextureRole,
+        ScoreRole,
+        SpokenNameRole
+    };
 
     explicit LessonListModel(int lessons, QObject *parent = nullptr);
 

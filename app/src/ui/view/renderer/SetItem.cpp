@@ -89,6 +89,22 @@ void SetItem::setStatusCode(int code)
     emit statusChanged();
 }
 
+QString SetItem::spokenName() const
+{
+    const QString set =
+        QStringLiteral("세트 ") + QString::number(_index + 1) + QStringLiteral(", ");
+    switch (_statusCode) {
+    case STUDIED:
+        return set + QStringLiteral("학습 완료");
+    case REVIEW_BOOKED:
+        return set + QStringLiteral("복습까지 ") + _statusText + QStringLiteral(" 남음");
+    case REVIEW_DUE:
+        return set + QStringLiteral("복습할 차례");
+    default:
+        return set + QStringLiteral("미학습");
+    }
+}
+
 QString SetItem::picture() const
 {
     return QStringLiteral("btnStudy%1_n").arg(_statusCode + 1);

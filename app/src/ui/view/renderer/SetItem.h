@@ -19,6 +19,7 @@ class SetItem : public QObject
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
     Q_PROPERTY(bool statusTextVisible READ statusTextVisible NOTIFY statusChanged)
     Q_PROPERTY(QString title READ title NOTIFY statusChanged)
+    Q_PROPERTY(QString spokenName READ spokenName NOTIFY statusChanged)
     Q_PROPERTY(bool glow READ glow WRITE setGlow NOTIFY glowChanged)
     Q_PROPERTY(bool placeholder READ placeholder NOTIFY statusChanged)
     Q_PROPERTY(double opacity READ opacity NOTIFY statusChanged)
@@ -43,6 +44,8 @@ public:
     QString statusText() const { return _statusText; }
     bool statusTextVisible() const { return _statusCode == REVIEW_BOOKED; }
     QString title() const { return QStringLiteral(" Set ") + QString::number(_index + 1); }
+    // The set and its status as a screen reader says them.
+    QString spokenName() const;
     bool glow() const { return _glow; }
     void setGlow(bool glow);
     bool placeholder() const { return _placeholder; }

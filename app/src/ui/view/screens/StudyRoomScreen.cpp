@@ -179,6 +179,15 @@ void StudyRoomScreen::drawBottomSet()
     emit lessonChanged();
 }
 
+QString StudyRoomScreen::testButtonSpokenName() const
+{
+    if (_testName == NOT_READY)
+        return QStringLiteral("테스트, 잠김");
+    if (!_testLabel.isEmpty())
+        return QStringLiteral("테스트, 최고 ") + _testLabel;
+    return QStringLiteral("테스트");
+}
+
 void StudyRoomScreen::setupTestButton()
 {
     const int q = StudyData::currentLesson() % 4;

@@ -29,6 +29,9 @@ class StudyRoomScreen : public BaseScreen
     Q_PROPERTY(
         QString testButtonPressedPicture READ testButtonPressedPicture NOTIFY testButtonChanged)
     Q_PROPERTY(QString testButtonLabel READ testButtonLabel NOTIFY testButtonChanged)
+    // What a screen reader says for the test button and the cat.
+    Q_PROPERTY(QString testButtonSpokenName READ testButtonSpokenName NOTIFY testButtonChanged)
+    Q_PROPERTY(QString catName READ catName CONSTANT)
 
 public:
     static inline const QString GUIDANCE = QStringLiteral("하단의 버튼을 눌러 학습을 시작하세요!");
@@ -85,6 +88,8 @@ public:
     QString testButtonPicture() const { return _testPicture; }
     QString testButtonPressedPicture() const { return _testPressedPicture; }
     QString testButtonLabel() const { return _testLabel; }
+    QString testButtonSpokenName() const;
+    QString catName() const { return QStringLiteral("출석표 보기"); }
     QList<bool> arrAvailTest() const { return _arrAvailTest; }
     int mCurrentMonth() const { return _mCurrentMonth; }
     bool isShowExitPopUp() const { return _isShowExitPopUp; }

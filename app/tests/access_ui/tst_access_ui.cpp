@@ -1,0 +1,350 @@
+#include "AppDriver.h"
+#include "BuilderRun.h"
+#include "Root.h"
+#include "ScreenAudit.h"
+#include "UiQuery.h"
+#include "VembrikEnglish.h"
+#include "appdata/AppDB.h"
+#include "appdata/AppSettings.h"
+#include "appdata/LocalSaveData.h"
+#include "view/container/AlarmSettingDialog.h"
+#include "view/container/PopUpManager.h"
+#include "view/fx/IntroMovie.h"
+#include "view/screens/MainScreen.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using M = MainScreen;
+
+namespace {
+
+constexpr double NOW = 1766448000000.0;
+constexpr double HOUR = 3600000.0;
+constexpr int ALL_ITEMS = 1023;
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::exists(target) && !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Every screen the learner can reach, as a screen reader and a finger meet
+// it: names, roles and press actions of the accessible tree, touch areas of
+// the item tree and the contrast of every text, measured on the pixels. The
+// rules walk whatever is on show, so a new screen is checked as it comes.
+class TestAccessUi : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir _course;
+    std::unique_ptr<AppDriver> _driver;
+
+    QQuickWindow *window() const { return _driver->window(); }
+
+    // Screenshot, then every rule on what is shown.
+    void audit(const QString &name)
+    {
+        QTest::qWait(700); // slide-ins and fades
+        const QString path = _driver->screenshot(name);
+        const QImage shot(path);
+        QVERIFY2(!shot.isNull(), qPrintable(path));
+        QCOMPARE(shot.size(), QSize(1080, 1920));
+
+        const QStringList names = ScreenAudit::accessibilityProblems(window());
+        QVERIFY2(names.isEmpty(), qPrintable(name + ":\n  " + names.join("\n  ")));
+        const QStringList touches = ScreenAudit::touchProblems(window());
+        QVERIFY2(touches.isEmpty(), qPrintable(name + ":\n  " + touches.join("\n  ")));
+        QStringList low;
+        for (const ScreenAudit::TextContrast &c : ScreenAudit::textContrasts(window(), shot)) {
+            if (!c.shown) {
+                qInfo().noquote() << "contrast" << name << "covered:" << c.text.left(30);
+                continue;
+            }
+            const QString line =
+                QStringLiteral("%1: \"%2\" %3 on %4 %5:1")
+                    .arg(name, c.text.left(30), c.foreground.name(), c.background.name())
+                    .arg(c.ratio, 0, 'f', 2);
+            qInfo().noquote() << "contrast" << line;
+            if (c.ratio < c.required)
+                low << line + QStringLiteral(" (needs %1:1)").arg(c.required);
+        }
+        QVERIFY2(low.isEmpty(), qPrintable("text contrast too low:\n  " + low.join("\n  ")));
+    }
+
+    // A picture with its own large bold words (a disabled one too): 3:1.
+    void pictureLabel(const QString &shotName, const QString &objectName)
+    {
+        QQuickItem *item = _driver->find(objectName);
+        QVERIFY2(item, qPrintable(objectName));
+        const QImage shot(_driver->screenshot(shotName));
+        const ScreenAudit::TextContrast c = ScreenAudit::pictureContrast(window(), shot, item);
+        const QString line =
+            QStringLiteral("%1: picture %2 %3 on %4 %5:1")
+                .arg(shotName, objectName, c.foreground.name(), c.background.name())
+                .arg(c.ratio, 0, 'f', 2);
+        qInfo().noquote() << "contrast" << line;
+        QVERIFY2(c.ratio >= ScreenAudit::LARGE_TEXT_CONTRAST, qPrintable(line));
+    }
+
+    // A child of the pager's card on show.
+    QQuickItem *cardItem(const QString &name) const
+    {
+        QQuickItem *cards = _driver->find(QStringLiteral("cards"));
+        auto *current = cards ? cards->property("currentItem").value<QQuickItem *>() : nullptr;
+        return current ? UiQuery::childNamed(current, name) : nullptr;
+    }
+
+    // A finger pulling the item down by that many design units.
+    void pullDown(QQuickItem *item, int designUnits)
+    {
+        QVERIFY(item);
+        QQuickWindow *w = window();
+        const qreal scale = w->width() / ScreenAudit::DESIGN_WIDTH;
+        const QPoint start = item->mapToScene(QPointF(item->width() / 2, 60)).toPoint();
+        QTest::mousePress(w, Qt::LeftButton, {}, start);
+        for (int i = 1; i <= 12; ++i)
+            QTest::mouseMove(w, start + QPoint(0, int(designUnits * scale * i / 12)), 16);
+        QTest::qWait(50);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, start + QPoint(0, int(designUnits * scale)));
+    }
+
+    bool pressNamed(const QString &name)
+    {
+        // A pop-up slides in from below the screen first.
+        _driver->waitFor([&] { return ScreenAudit::element(window(), name) != nullptr; }, 2000);
+        QAccessibleInterface *element = ScreenAudit::element(window(), name);
+        if (!element) {
+            QStringList shown;
+            for (QAccessibleInterface *e : ScreenAudit::interactiveElements(window()))
+                shown << e->text(QAccessible::Name);
+            qWarning() << "no element" << name << "among" << shown;
+            return false;
+        }
+        return ScreenAudit::press(element);
+    }
+
+    void seed()
+    {
+        _driver->markPastFirstRun();
+        LocalSaveData::init();
+        LocalSaveData::setIsShowInfo(true);
+        LocalSaveData::setEnableAlarm(true);
+        LocalSaveData::setDidMigrate(true);
+        LocalSaveData::close();
+        AppDB db;
+        QVERIFY(db.isOpen());
+        for (int day = 1; day < 16; ++day)
+            db.insertProgressData(0, day);
+        for (int s = 0; s < 4; ++s)
+            db.insertQuizData(0, s, 0);
+        // One set of each status: studied, booked, due, not studied.
+        db.updateProgressData(0, 0, ALL_ITEMS, 1, 0);
+        db.updateProgressData(0, 1, ALL_ITEMS, 1, NOW + 2 * HOUR);
+        db.updateProgressData(0, 2, ALL_ITEMS, 1, NOW - HOUR);
+    }
+
+    void startOnStudyRoom()
+    {
+        QVERIFY(copyTree(_course.path() + "/txt", _driver->contentRoot() + "/txt"));
+        QVERIFY(copyTree(_course.path() + "/sen", _driver->contentRoot() + "/sen"));
+        QVERIFY(_driver->startServer());
+        QVERIFY(_driver->startApp());
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+        QVERIFY(_driver->waitFor([this] {
+            QQuickItem *strip = _driver->find("setStrip");
+            return strip && strip->opacity() == 1;
+        }));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // What a screen reader's bridge does: the controls then build
+        // their accessible side.
+        QAccessible::setActive(true);
+        const BuilderRun built = BuilderRun::run(
+            {"--source", VEMBRIK_CONTENT_DIR, "--out", _course.path(), "--no-sounds"}, {}, 120000);
+        QVERIFY2(built.exitCode == 0, qPrintable(built.output));
+    }
+    void init()
+    {
+        AppSettings::setClock([] { return NOW; });
+        _driver = std::make_unique<AppDriver>();
+    }
+    void cleanup()
+    {
+        _driver.reset();
+        AppSettings::setClock(nullptr);
+    }
+
+    // A first start: the movie, then the attendance card, whose "확인"
+    // pressed through the accessible interface closes it.
+    void firstStart()
+    {
+        QVERIFY(_driver->startServer());
+        QVERIFY(_driver->startApp());
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+        if (_driver->find("introMovie"))
+            audit("access-intro-movie");
+        _driver->app()->introMovie()->end();
+        QVERIFY(_driver->waitForItem("attendanceDialog"));
+        audit("access-attendance-card");
+        QVERIFY(pressNamed("확인"));
+        QVERIFY(_driver->waitFor([] { return PopUpManager::instance()->count() == 0; }));
+    }
+
+    // The study room and what its buttons open, each pressed as a screen
+    // reader presses it.
+    void studyRoomAndWhatItOpens()
+    {
+        seed();
+        startOnStudyRoom();
+        audit("access-study-room");
+        pictureLabel("access-study-room", "btnTest"); // locked
+
+        QVERIFY(pressNamed("설정"));
+        QVERIFY(_driver->waitForScreen(M::SETTINGS_SCREEN));
+        audit("access-settings");
+        QVERIFY(_driver->tapItem(_driver->find("settingRow0")));
+        QVERIFY(_driver->waitForItem("tutorInfo"));
+        audit("access-settings-tutor");
+        QVERIFY(pressNamed("닫기"));
+        QVERIFY(_driver->waitFor([] { return PopUpManager::instance()->count() == 0; }));
+        QVERIFY(pressNamed("닫기"));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+
+        QVERIFY(pressNamed("레슨 목록"));
+        QVERIFY(_driver->waitForScreen(M::MONTH_LIST_SCREEN));
+        audit("access-lesson-list");
+        QVERIFY(pressNamed("닫기"));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+
+        QVERIFY(pressNamed("출석표 보기"));
+        QVERIFY(_driver->waitForItem("attendanceDialog"));
+        QVERIFY(pressNamed("확인"));
+        QVERIFY(_driver->waitFor([] { return PopUpManager::instance()->count() == 0; }));
+
+        QVERIFY(pressNamed("다음 레슨"));
+        QVERIFY(_driver->waitFor([this] { return _driver->text("lessonLabel").contains("2"); }));
+        QVERIFY(pressNamed("이전 레슨"));
+        QVERIFY(_driver->waitFor([this] { return _driver->text("lessonLabel").contains("1"); }));
+
+        // The locked test button says why in a toast.
+        QVERIFY(pressNamed("테스트, 잠김"));
+        QVERIFY(_driver->waitForItem("toast"));
+        audit("access-toast");
+
+        _driver->back();
+        QVERIFY(_driver->waitForItem("confirmDialog"));
+        audit("access-exit-question");
+        QVERIFY(pressNamed("취소"));
+        QVERIFY(_driver->waitFor([] { return PopUpManager::instance()->count() == 0; }));
+
+        // The full review-time chooser, as the pager opens it.
+        auto *chooser = new AlarmSettingDialog(1, false);
+        // The caller removes the chooser, as the pager does.
+        double closedWith = 0;
+        connect(chooser, &AlarmSettingDialog::close, this, [&closedWith](double moment) {
+            closedWith = moment;
+            PopUpManager::instance()->removeAll();
+        });
+        chooser->show();
+        QVERIFY(_driver->waitForItem("alarmSettingDialog"));
+        audit("access-review-chooser");
+        QVERIFY(pressNamed("1주일 뒤 복습"));
+        QCOMPARE(chooser->selectedIndex(), 1);
+        QVERIFY(pressNamed("닫기"));
+        QVERIFY(_driver->waitFor([] { return PopUpManager::instance()->count() == 0; }));
+        QCOMPARE(closedWith, -1.0);
+    }
+
+    // A set's list, the short chooser it opens, and the screen a row opens.
+    void studyListAndBeyond()
+    {
+        seed();
+        startOnStudyRoom();
+        QVERIFY(pressNamed("세트 1, 학습 완료"));
+        QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+        QVERIFY(_driver->waitFor([this] { return _driver->find("studyRow0"); }, 15000));
+        audit("access-study-list");
+
+        // Whatever screen a row opens (the item pager) is walked as it is.
+        QVERIFY(_driver->tap("studyRow0"));
+        QVERIFY(
+            _driver->waitFor([this] { return _driver->currentScreen() == M::STUDY_ITEM_SCREEN; }));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ITEM_SCREEN));
+        // The card's texts fade in one after the other.
+        QVERIFY(_driver->waitFor([this] {
+            QQuickItem *content = cardItem("content");
+            return content && content->opacity() == 1;
+        }));
+        audit("access-study-item");
+
+        // The word bar above the card.
+        pullDown(cardItem("textArea"), 180);
+        QVERIFY(_driver->waitFor(
+            [this] {
+                QQuickItem *bar = cardItem("wordBar");
+                return bar && bar->property("shown").toBool();
+            },
+            3000));
+        audit("access-pager-word-bar");
+        QCOMPARE(_driver->currentScreen(), M::STUDY_ITEM_SCREEN);
+        _driver->back();
+        QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+        QVERIFY(_driver->waitFor([this] { return _driver->find("studyRow0"); }, 15000));
+
+        // The short chooser; its close button leaves the list.
+        QVERIFY(_driver->tap("btnReserve"));
+        QVERIFY(_driver->waitForItem("alarmSettingDialog"));
+        audit("access-review-chooser-short");
+        QVERIFY(pressNamed("닫기"));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+    }
+
+    void quiz()
+    {
+        seed();
+        AppDB db;
+        for (int set = 3; set < 4; ++set)
+            db.updateProgressData(0, set, ALL_ITEMS, 1, 0);
+        startOnStudyRoom();
+        pictureLabel("access-study-room-test-ready", "btnTest");
+        QVERIFY(pressNamed("테스트"));
+        QVERIFY(_driver->waitForScreen(M::QUIZ_SCREEN));
+        QVERIFY(_driver->waitForItem("choice0", 20000));
+        audit("access-quiz");
+    }
+
+    void forcedUpdate()
+    {
+        _driver->writeRemoteSettings(
+            "{\"version_ios\":\"1.0.0\",\"version_and\":\"1.0.10\",\"isForceUpdate\":\"true\"}");
+        _driver->markPastFirstRun();
+        QVERIFY(_driver->startServer());
+        QVERIFY(_driver->startApp());
+        QVERIFY(_driver->waitForItem("alertView"));
+        audit("access-forced-update");
+    }
+};
+
+QTEST_MAIN(TestAccessUi)
+#include "tst_access_ui.moc"

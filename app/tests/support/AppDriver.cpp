@@ -13,6 +13,7 @@
 #include "manager/PromotionCheck.h"
 #include "platform/api/Platform.h"
 #include "platform/desktop/DesktopAlertService.h"
+#include "platform/desktop/DesktopNotificationService.h"
 #include "platform/desktop/DesktopToastService.h"
 #include "platform/fake/FakePlatform.h"
 #include "utils/DeviceInfo.h"
@@ -167,10 +168,15 @@ void AppDriver::resetProcessState()
     services.appExit = _fakes->appExit;
     services.deviceInfo = _fakes->deviceInfo;
     services.appState = _fakes->appState;
-    services.notifications = _fakes->notifications;
+    services.notifications =
+        _desktopNotifications
+            ? static_cast<LocalNotificationService *>(new DesktopNotificationService(storage()))
+            : _fakes->notifications;
     Platform::install(services);
     _fakes->toast = nullptr;
     _fakes->alert = nullptr;
+    if (_desktopNotifications)
+        _fakes->notifications = nullptr; // replaced, and deleted with it
 }
 
 bool AppDriver::startApp(int startDelayMs)

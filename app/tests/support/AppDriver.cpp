@@ -298,6 +298,8 @@ QString AppDriver::screenshot(const QString &name)
     QDir dir(QStringLiteral(VEMBRIK_ARTIFACTS_DIR));
     dir.mkpath(QStringLiteral("."));
     const QString path = dir.filePath(name + QStringLiteral(".png"));
-    w->grabWindow().save(path);
+    // Light compression: a full-size PNG at the default level costs a test
+    // hundreds of milliseconds a picture.
+    w->grabWindow().save(path, "PNG", 80);
     return path;
 }

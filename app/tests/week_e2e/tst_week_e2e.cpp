@@ -53,7 +53,7 @@ namespace {
 constexpr double DAY = 86400000.0;
 constexpr int ALL_ITEMS = 1023;
 // Short sounds keep the five play-throughs of the week quick.
-constexpr int SOUND_MS = 150;
+constexpr int SOUND_MS = 60;
 
 // The test's clock: the system's, moved forward by whole days.
 double dayOffset = 0;
@@ -227,7 +227,7 @@ private:
         QVERIFY(_driver->tap(QStringLiteral("set%1").arg(set)));
         QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
         QVERIFY(_driver->waitFor([this] { return list() && list()->ready(); }, 20000));
-        QTest::qWait(600); // the rows' fade-in
+        QTest::qWait(400); // the rows' fade-in
         QVERIFY(!ProcessIndicator::shared()->visible());
         QCOMPARE(list()->rows()->rowCount(), rows);
         QCOMPARE(_driver->text("reviewText"), reviewText);

@@ -13,6 +13,7 @@
 #include "manager/PromotionCheck.h"
 #include "platform/api/Platform.h"
 #include "platform/desktop/DesktopAlertService.h"
+#include "platform/desktop/DesktopNotificationService.h"
 #include "platform/desktop/DesktopToastService.h"
 #include "platform/fake/FakePlatform.h"
 #include "utils/DeviceInfo.h"
@@ -167,10 +168,15 @@ void AppDriver::resetProcessState()
     services.appExit = _fakes->appExit;
     services.deviceInfo = _fakes->deviceInfo;
     services.appState = _fakes->appState;
-    services.notifications = _fakes->notifications;
+    services.notifications =
+        _desktopNotifications
+            ? static_cast<LocalNotificationService *>(new DesktopNotificationService(storage()))
+            : _fakes->notifications;
     Platform::install(services);
     _fakes->toast = nullptr;
     _fakes->alert = nullptr;
+    if (_desktopNotifications)
+        _fakes->notifications = nullptr; // replaced, and deleted with it
 }
 
 bool AppDriver::startApp(int startDelayMs)
@@ -292,6 +298,8 @@ QString AppDriver::screenshot(const QString &name)
     QDir dir(QStringLiteral(VEMBRIK_ARTIFACTS_DIR));
     dir.mkpath(QStringLiteral("."));
     const QString path = dir.filePath(name + QStringLiteral(".png"));
-    w->grabWindow().save(path);
+    // Light compression: a full-size PNG at the default level costs a test
+    // hundreds of milliseconds a picture.
+    w->grabWindow().save(path, "PNG", 80);
     return path;
 }

@@ -49,6 +49,9 @@ public:
     // Writes to the store before the app starts: the first run is over, and
     // today's attendance is recorded, so no movie or card lies over the app.
     void markPastFirstRun();
+    // Reminders go to the desktop notification backend on the session bus
+    // (kept in the storage like the app's) instead of the fake.
+    void useDesktopNotifications(bool on) { _desktopNotifications = on; }
 
     QQuickWindow *window() const;
     VembrikEnglish *app() const { return _app.get(); }
@@ -81,4 +84,5 @@ private:
     QString _storageBelow;
     // Screenshots at a phone's full size.
     QSize _windowSize{1080, 1920};
+    bool _desktopNotifications = false;
 };

@@ -10,12 +10,23 @@
 
 namespace {
 
+std::function<double()> &testClock()
+{
+    static std::function<double()> c;
+    return c;
+}
+
 double now()
 {
-    return double(QDateTime::currentMSecsSinceEpoch());
+    return testClock() ? testClock()() : double(QDateTime::currentMSecsSinceEpoch());
 }
 
 } // namespace
+
+void DesktopNotificationService::setClock(std::function<double()> c)
+{
+    testClock() = std::move(c);
+}
 
 DesktopNotificationService::DesktopNotificationService(const QString &storageFolder,
                                                        QObject *parent)

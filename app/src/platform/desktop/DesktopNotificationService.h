@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QTimer>
+#include <functional>
 
 class FreedesktopNotifier;
 
@@ -23,6 +24,11 @@ public:
     static constexpr int MAX_WAIT_MS = 60 * 1000;
 
     explicit DesktopNotificationService(const QString &storageFolder, QObject *parent = nullptr);
+
+    // The time due times are compared with; the app's own clock where a test
+    // moves it, so that both agree on when a reminder falls due. Empty: the
+    // system clock.
+    static void setClock(std::function<double()> clock);
     ~DesktopNotificationService() override;
 
     bool isSupported() const override { return true; }

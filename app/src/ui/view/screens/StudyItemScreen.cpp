@@ -166,7 +166,13 @@ bool StudyItemScreen::maskComplete() const
 
 void StudyItemScreen::onTextLoaded()
 {
-    if (CacheSaveData::isFavorList || sender() != _listening)
+    if (sender() == _listening)
+        recordStudied();
+}
+
+void StudyItemScreen::recordStudied()
+{
+    if (CacheSaveData::isFavorList)
         return;
     if (!StudyData::setSubProgressOn())
         return;
@@ -273,6 +279,10 @@ void StudyItemScreen::onCompletePlay()
 {
     if (_leaving || !_dock)
         return;
+    // Sounds shorter than the card's reveal end before its text has faded in;
+    // the item was played through all the same.
+    if (_listening && _listening == currentCard())
+        recordStudied();
     if (!CacheSaveData::isFavorList && _isLastStudy && maskComplete()) {
         _isLastStudy = false;
         completeSet();

@@ -104,6 +104,8 @@ signals:
 private:
     void listenTo(StudyItemContainer *card);
     void onTextLoaded();
+    // Marks the current item studied, once; the set completes with its last.
+    void recordStudied();
     void onCompletePlay();
     void completeSet();
     void readyCard(StudyItemContainer *card);

@@ -29,6 +29,7 @@
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +54,9 @@ QQuickItem *findIn(QQuickItem *item, const QString &name)
 
 AppDriver::AppDriver()
 {
+    // WebEngine's sandbox cannot start as root (as CI runs); only then is it off.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     _storage = std::make_unique<QTemporaryDir>();
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);

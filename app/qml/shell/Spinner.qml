@@ -14,6 +14,10 @@ Item {
     // An alert lies over the waiting app: the spinner must not show through.
     visible: SpinnerPresenter.visible && !AlertPresenter.showing
 
+    // It takes every touch while loading: a screen reader hears why.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "불러오는 중"
+
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true

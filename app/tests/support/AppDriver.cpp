@@ -123,8 +123,22 @@ void AppDriver::stopServer()
 
 QString AppDriver::storage() const
 {
+    if (!_storageAt.isEmpty())
+        return _storageAt;
     return _storageBelow.isEmpty() ? _storage->path()
                                    : QDir(_storage->path()).filePath(_storageBelow);
+}
+
+void AppDriver::useStorageAt(const QString &path)
+{
+    _storageAt = path;
+    QDir().mkpath(path);
+}
+
+void AppDriver::useServerAt(const QString &site, const QString &signer)
+{
+    _site = site;
+    _signer = signer;
 }
 
 void AppDriver::useStorageBelow(const QString &relativePath)

@@ -46,6 +46,10 @@ public:
     QString storage() const;
     // Runs the app on a folder below the temporary storage (made if needed).
     void useStorageBelow(const QString &relativePath);
+    // Runs the app on a folder of the caller's (another process's storage).
+    void useStorageAt(const QString &path);
+    // Points the app at a server this driver does not run (another process's).
+    void useServerAt(const QString &site, const QString &signer);
     // Writes to the store before the app starts: the first run is over, and
     // today's attendance is recorded, so no movie or card lies over the app.
     void markPastFirstRun();
@@ -82,6 +86,7 @@ private:
     QString _signer;
     quint16 _port = 0;
     QString _storageBelow;
+    QString _storageAt;
     // Screenshots at a phone's full size.
     QSize _windowSize{1080, 1920};
     bool _desktopNotifications = false;

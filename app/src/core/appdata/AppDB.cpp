@@ -23,6 +23,17 @@ QVariant timeValue(double ms)
     return QVariant::fromValue<qint64>(qint64(std::llround(ms)));
 }
 
+std::function<void()> &writeHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool writes(const QString &sql)
+{
+    return !sql.startsWith(QLatin1String("SELECT")) && !sql.startsWith(QLatin1String("PRAGMA"));
+}
+
 } // namespace
 
 AppDB::AppDB(const QString &path)
@@ -149,6 +160,11 @@ bool AppDB::createTables()
                {});
 }
 
+void AppDB::setWriteHook(std::function<void()> hook)
+{
+    writeHook() = std::move(hook);
+}
+
 bool AppDB::knownTable(const QString &table)
 {
     return table == MONTH_TABLE || table == PROGRESS_TABLE || table == QUIZ_TABLE ||
@@ -167,10 +183,15 @@ bool AppDB::run(const QString &sql, const QVariantList &values, Rows *rows, int 
     }
     for (const QVariant &v : values)
         query.addBindValue(v);
+    const bool hooked = writeHook() && writes(sql);
+    if (hooked)
+        writeHook()();
     if (!query.exec()) {
         qCWarning(lcDb).noquote() << "statement failed:" << sql << query.lastError().text();
         return false;
     }
+    if (hooked)
+        writeHook()();
     if (changed)
         *changed = query.numRowsAffected();
     if (rows) {

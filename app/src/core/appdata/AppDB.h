@@ -66,6 +66,10 @@ public:
     // Marks every set with a review time as fully studied; gives the rows changed.
     void migration(const std::function<void(int)> &onComplete = {});
 
+    // Runs just before and just after every statement that writes (tests stop
+    // the app dead at one exact write here).
+    static void setWriteHook(std::function<void()> hook);
+
 private:
     bool run(const QString &sql, const QVariantList &values, Rows *rows = nullptr,
              int *changed = nullptr);

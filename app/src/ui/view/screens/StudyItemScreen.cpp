@@ -24,11 +24,20 @@
 
 Q_LOGGING_CATEGORY(lcPager, "vembrik.pager")
 
+namespace {
+int nextPageDelayMs = StudyItemScreen::NEXT_PAGE_DELAY_MS;
+} // namespace
+
+void StudyItemScreen::setNextPageDelay(int ms)
+{
+    nextPageDelayMs = ms;
+}
+
 StudyItemScreen::StudyItemScreen(QObject *parent)
     : BaseScreen(parent), _pages(new StudyItemPageModel(this))
 {
     _delayedPlay.setSingleShot(true);
-    _delayedPlay.setInterval(NEXT_PAGE_DELAY_MS);
+    _delayedPlay.setInterval(nextPageDelayMs);
     connect(&_delayedPlay, &QTimer::timeout, this, [this] {
         StudyItemContainer *card = currentCard();
         if (!_dock || !card)

@@ -46,6 +46,8 @@ public:
 
     // The dictionary's search page for a word.
     static QUrl dictionarySearchUrl(const QString &word);
+    // The pause before the next word plays through (tests shorten it).
+    static void setNextPageDelay(int ms);
 
     void initialize() override;
     void backKey() override;

@@ -158,6 +158,7 @@ void Root::start(AssetManager *assets, std::function<void()> continuation)
     _netManager = _ownNet;
     SoundManager::init();
     AttendanceManager::init();
+    cancelUnbookedReminders();
 
     // 11, 12.
     writeFirstRunDefaults();
@@ -177,6 +178,23 @@ void Root::start(AssetManager *assets, std::function<void()> continuation)
     }
     _theme = std::make_unique<AtlasTheme>(assets->pictureFolder(ATLAS_PATH), assets);
     connect(_theme.get(), &BaseTheme::complete, this, &Root::onThemeComplete);
+}
+
+void Root::cancelUnbookedReminders()
+{
+    if (!_appDB || !_notiHelper)
+        return;
+    QHash<int, double> booked;
+    _appDB->selectAllData(
+        AppDB::PROGRESS_TABLE,
+        [&booked](const AppDB::Rows &rows) {
+            for (const QVariantMap &row : rows ? *rows : QList<QVariantMap>())
+                booked.insert(NotificationsHelper::setNotificationId(row.value("month").toInt(),
+                                                                     row.value("day").toInt()),
+                              row.value("pushtime").toDouble());
+        },
+        AppDB::OPTION_REVIEW_BOOKED);
+    _notiHelper->cancelUnbooked(booked);
 }
 
 void Root::writeFirstRunDefaults()

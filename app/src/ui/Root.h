@@ -96,6 +96,7 @@ signals:
 
 private:
     void writeFirstRunDefaults();
+    void cancelUnbookedReminders();
     void onThemeComplete();
     void onSettingsLoaded(const QString &text);
     void showNetworkError();

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr double NOW = 1766448000789.0; // not on a whole second
+
+using Booked = QHash<int, double>;
 
 } // namespace
 
@@ -332,6 +335,43 @@ private slots:
         for (int id : stillPending)
             Root::notiHelper()->cancel(id);
         QVERIFY(next->pending().isEmpty());
+    }
+
+    // A start withdraws the reminders that no booked review stands behind (an
+    // app stopped between scheduling one and storing its review time).
+    void startWithdrawsUnbookedReminders_data()
+    {
+        const double day = 86400 * 1000.0;
+        QTest::addColumn<Booked>("booked");
+        QTest::addColumn<QList<int>>("kept");
+        QTest::addRow("both booked")
+            << Booked{{102, NOW + day}, {103, NOW + 7 * day}} << QList<int>({102, 103, 7});
+        QTest::addRow("one not booked") << Booked{{103, NOW + 7 * day}} << QList<int>({103, 7});
+        QTest::addRow("booked at another time")
+            << Booked{{102, NOW + day + 1000}, {103, NOW + 7 * day}} << QList<int>({103, 7});
+        QTest::addRow("nothing booked") << Booked{} << QList<int>({7});
+    }
+    void startWithdrawsUnbookedReminders()
+    {
+        QFETCH(Booked, booked);
+        QFETCH(QList<int>, kept);
+        const double day = 86400 * 1000.0;
+        Root::notiHelper()->scheduleSetReview(0, 2, 0, 0, NOW + day);
+        Root::notiHelper()->scheduleSetReview(0, 3, 0, 1, NOW + 7 * day);
+        // Not the app's reminder channel: left alone.
+        LocalNotification other;
+        other.id = 7;
+        other.channel = QStringLiteral("other");
+        other.fireTime = NOW + day;
+        _fake.notifications->schedule(other);
+
+        Root::notiHelper()->cancelUnbooked(booked);
+        QList<int> pendingIds;
+        for (const LocalNotification &n : _fake.notifications->pending())
+            pendingIds.append(n.id);
+        std::sort(pendingIds.begin(), pendingIds.end(),
+                  [](int a, int b) { return (a == 7 ? 1000 : a) < (b == 7 ? 1000 : b); });
+        QCOMPARE(pendingIds, kept);
     }
 };
 

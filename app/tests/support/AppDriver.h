@@ -35,6 +35,7 @@ public:
     void stopServer();
     // The app's settings point at this base even when the server is down.
     QString siteBase() const { return _site; }
+    QString signerUrl() const { return _signer; }
 
     // Starts the app on the current storage (a fresh one unless kept).
     bool startApp(int startDelayMs = 50);

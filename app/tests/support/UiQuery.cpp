@@ -28,7 +28,9 @@ QString UiQuery::textOf(QQuickItem *item)
 
 bool UiQuery::copyTree(const QString &from, const QString &to)
 {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
         const QString target = to + source.mid(from.size());

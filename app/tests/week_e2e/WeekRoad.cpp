@@ -1,9 +1,12 @@
 #include "WeekRoad.h"
 
 #include "../dock/SoundCourse.h"
+#include "Root.h"
 #include "UiQuery.h"
+#include "VembrikEnglish.h"
 #include "appdata/AppDB.h"
 #include "appdata/AppSettings.h"
+#include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
 #include "platform/api/LocalNotificationService.h"
 #include "platform/api/Platform.h"
@@ -15,6 +18,7 @@
 #include "view/container/AttendanceDialog.h"
 #include "view/container/PopUpManager.h"
 #include "view/container/QuizResultDialog.h"
+#include "view/fx/IntroMovie.h"
 #include "view/fx/PlayDock.h"
 #include "view/renderer/AttendanceStampModel.h"
 #include "view/renderer/QuizChoiceList.h"
@@ -162,6 +166,37 @@ QList<LocalNotification> WeekRoad::pending() const
     return Platform::notifications()->pending();
 }
 
+void WeekRoad::arrive(bool *sawMovie, bool *sawCard)
+{
+    QVERIFY(_driver.startApp());
+    QVERIFY(_driver.waitForScreen(M::STUDY_ROOM_SCREEN, 20000));
+    // The store is read by now; the movie ends only with the taps below.
+    const bool firstRun = !LocalSaveData::isRunPast();
+    if (sawMovie)
+        *sawMovie = firstRun;
+    if (firstRun) {
+        IntroMovie *movie = _driver.app()->introMovie();
+        QVERIFY(_driver.waitFor([&] { return movie->playing(); }));
+        movie->loaded();
+        QVERIFY(_driver.tap("introMovie"));
+        // Apart, as a learner's two taps are (not a double click).
+        QTest::qWait(250);
+        QVERIFY(_driver.tap("introMovie"));
+        QVERIFY(!movie->playing());
+    }
+    // A new day's card opens with the study room.
+    const bool card = qobject_cast<AttendanceDialog *>(PopUpManager::instance()->top());
+    if (sawCard)
+        *sawCard = card;
+    if (card) {
+        QVERIFY(_driver.waitForItem("attendanceDialog", 10000));
+        QTest::qWait(PopUpManager::SLIDE_IN_MS + 100);
+        QVERIFY(_driver.tap("attendanceConfirm"));
+    }
+    QVERIFY(_driver.waitFor([] { return PopUpManager::instance()->count() == 0; }));
+    QVERIFY(_driver.waitFor([this] { return stripSettled(); }));
+}
+
 void WeekRoad::confirmAttendance(const QStringList &stamps, const QString &shotName)
 {
     QVERIFY(_driver.waitForItem("attendanceDialog", 10000));
@@ -201,7 +236,7 @@ void WeekRoad::compareSet(int set, const QString &face, const QString &status, b
     QCOMPARE(childNamed(item, "setGlow")->isVisible(), glow);
 }
 
-void WeekRoad::openSet(int set, const QString &reviewText, int rows)
+void WeekRoad::openSet(int set, const std::optional<QString> &reviewText, int rows)
 {
     QVERIFY(_driver.tap(QStringLiteral("set%1").arg(set)));
     QVERIFY(_driver.waitForScreen(M::STUDY_LIST_SCREEN));
@@ -209,7 +244,8 @@ void WeekRoad::openSet(int set, const QString &reviewText, int rows)
     QTest::qWait(400); // the rows' fade-in
     QVERIFY(!ProcessIndicator::shared()->visible());
     QCOMPARE(list()->rows()->rowCount(), rows);
-    QCOMPARE(_driver.text("reviewText"), reviewText);
+    if (reviewText)
+        QCOMPARE(_driver.text("reviewText"), *reviewText);
 }
 
 void WeekRoad::playAllThrough(const QString &chooserTitle, int choice, const QString &shotName)
@@ -239,6 +275,23 @@ void WeekRoad::playAllThrough(const QString &chooserTitle, int choice, const QSt
         QVERIFY(_driver.tap(QStringLiteral("choice%1").arg(choice)));
     QCOMPARE(chooser->selectedIndex(), choice);
     STEP(takeShot(shotName));
+    QVERIFY(_driver.tap("alarmConfirm"));
+    QVERIFY(_driver.waitForScreen(M::STUDY_ROOM_SCREEN));
+    QVERIFY(_driver.waitFor([this] { return stripSettled(); }));
+}
+
+void WeekRoad::reserve(int choice)
+{
+    QVERIFY(_driver.tap("btnReserve"));
+    QVERIFY(_driver.waitFor(
+        [] { return qobject_cast<AlarmSettingDialog *>(PopUpManager::instance()->top()); }));
+    QVERIFY(_driver.waitForItem("choice0"));
+    QTest::qWait(PopUpManager::SLIDE_IN_MS + 100);
+    auto *chooser = qobject_cast<AlarmSettingDialog *>(PopUpManager::instance()->top());
+    QCOMPARE(chooser->title(), QStringLiteral("학습예약"));
+    if (chooser->selectedIndex() != choice)
+        QVERIFY(_driver.tap(QStringLiteral("choice%1").arg(choice)));
+    QCOMPARE(chooser->selectedIndex(), choice);
     QVERIFY(_driver.tap("alarmConfirm"));
     QVERIFY(_driver.waitForScreen(M::STUDY_ROOM_SCREEN));
     QVERIFY(_driver.waitFor([this] { return stripSettled(); }));

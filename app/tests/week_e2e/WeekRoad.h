@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class QQuickItem;
 class QuizScreen;
@@ -60,14 +61,21 @@ public:
     int favouriteRows() const;
     QList<LocalNotification> pending() const;
 
+    // A start on the current storage up to the study room, as a learner gets
+    // there: the first run's movie skipped by its second tap, a new day's
+    // attendance card confirmed. Tells whether the movie and the card showed.
+    void arrive(bool *sawMovie = nullptr, bool *sawCard = nullptr);
     // The attendance card of a new day: its stamps, oldest first, then confirmed.
     void confirmAttendance(const QStringList &stamps, const QString &shotName);
     // The set's face and status line in the study room.
     void compareSet(int set, const QString &face, const QString &status, bool glow);
-    void openSet(int set, const QString &reviewText, int rows = 10);
+    // Opens a set's list from the study room; compares its review text if given.
+    void openSet(int set, const std::optional<QString> &reviewText, int rows = 10);
     // Play all on the open list, through the ten words to the chooser; picks
     // choice and confirms it.
     void playAllThrough(const QString &chooserTitle, int choice, const QString &shotName);
+    // The open list's reserve button, through its chooser, back to the room.
+    void reserve(int choice);
     // The set's row after a pass, its reminder pending with the set's id.
     void compareBooked(int set, int repeat, int choice);
     // From the study room's test button through 40 right answers to the room.

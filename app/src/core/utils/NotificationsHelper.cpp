@@ -1,10 +1,13 @@
 #include "utils/NotificationsHelper.h"
 
+#include "appdata/AppDataLog.h"
 #include "appdata/StudyData.h"
 #include "platform/api/Platform.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <cmath>
 
 void NotificationsHelper::scheduleLocalNotification(int id, const QString &title,
                                                     const QString &body, double fireTime,
@@ -35,6 +38,21 @@ void NotificationsHelper::cancelAll()
     LocalNotificationService *service = Platform::notifications();
     if (service->isSupported())
         service->cancelAll();
+}
+
+void NotificationsHelper::cancelUnbooked(const QHash<int, double> &booked)
+{
+    LocalNotificationService *service = Platform::notifications();
+    if (!service->isSupported())
+        return;
+    for (const LocalNotification &n : service->pending()) {
+        const auto review = booked.constFind(n.id);
+        if (n.channel != CHANNEL_ID ||
+            (review != booked.constEnd() && std::abs(*review - n.fireTime) < 1))
+            continue;
+        qCInfo(lcReminders) << "reminder" << n.id << "has no booked review; withdrawn";
+        service->cancel(n.id);
+    }
 }
 
 void NotificationsHelper::scheduleSetReview(int month, int day, int lesson, int choice,

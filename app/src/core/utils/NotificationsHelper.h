@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -24,6 +25,12 @@ public:
     void cancel(int id);
     // Only with support.
     void cancelAll();
+
+    // Withdraws the pending reminders that no booked review stands behind;
+    // booked maps a set's reminder id to its review time. A reminder is
+    // scheduled just before its review time is stored, so an app stopped
+    // between the two leaves one for a set that shows nothing booked.
+    void cancelUnbooked(const QHash<int, double> &booked);
 
     // The reminder of the set (month, day) chosen with review choice 0 to 2.
     void scheduleSetReview(int month, int day, int lesson, int choice, double fireTime);

@@ -37,14 +37,6 @@ constexpr int ALL_ITEMS = 1023;
 using UiQuery::childNamed;
 using UiQuery::copyTree;
 
-// A helper that fails ends the test there.
-#define STEP(call)                                                                                 \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
-
 // The lesson quiz as the learner plays it: the real app offscreen against the
 // content server serving lesson 1 of the sample course, sounds included.
 class TestQuizUi : public QObject

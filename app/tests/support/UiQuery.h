@@ -6,6 +6,14 @@
 
 class QQuickItem;
 
+// A helper that fails ends the calling test function there.
+#define STEP(call)                                                                                 \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
 // Small look-ups the UI tests share.
 namespace UiQuery {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppDriver.h"
+#include "UiQuery.h"
 #include "platform/api/LocalNotification.h"
 
 #include <QString>
@@ -14,14 +15,6 @@ class QuizScreen;
 class StudyItemScreen;
 class StudyListScreen;
 class StudyRoomScreen;
-
-// A helper that fails ends the calling test function there.
-#define STEP(call)                                                                                 \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
 
 // The steps a learner takes through the first week, on an app that an
 // AppDriver runs: each asserts what the learner sees on the way. Screenshots

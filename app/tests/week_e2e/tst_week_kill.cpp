@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QQuickItem>
 #include <QRandomGenerator>
@@ -516,6 +517,8 @@ private slots:
         if (!FakeBusService::busAvailable())
             QSKIP("no D-Bus session bus; run the tests under dbus-run-session");
         QVERIFY(_work.isValid());
+        // Hundreds of runs: the server's line a request would bury the report.
+        QLoggingCategory::setFilterRules(QStringLiteral("vembrik.server.info=false"));
         QVERIFY(WeekRoad::buildCourse(_course.path()));
         _notifyServer = std::make_unique<FakeNotificationServer>();
         _bus = std::make_unique<FakeBusService>();

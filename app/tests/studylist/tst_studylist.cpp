@@ -586,6 +586,27 @@ private slots:
         QVERIFY(!ProcessIndicator::shared()->visible());
     }
 
+    // A cancel the store cannot keep keeps the reminder too: the set stays
+    // booked with its reminder, not booked with none.
+    void reviewCancelNotStoredKeepsTheReminder()
+    {
+        seed(2, ALL, 2, NOW + 5 * HOUR);
+        pressSet(2);
+        StudyListScreen list;
+        open(list);
+        // A database below a file: it can be neither read nor made.
+        QVERIFY(_storage->write("blocker", "x"));
+        AppDB broken(_storage->path("blocker/db.sql"));
+        QCOMPARE(broken.openState(), AppDB::OpenState::Failed);
+        Root::setAppDB(&broken);
+        list.pressCancel();
+        question()->pressYes();
+        Root::setAppDB(_db.get());
+        QVERIFY(_fake.notifications->cancelledIds.isEmpty());
+        QCOMPARE(row(2).value("pushtime").toDouble(), NOW + 5 * HOUR);
+        QVERIFY(!ProcessIndicator::shared()->visible());
+    }
+
     void reviewCancelShowsRowsUnstudiedUntilTheNextOpening()
     {
         seed(2, ALL, 2, NOW + 5 * HOUR);

@@ -203,6 +203,7 @@ void StudyListScreen::pressCancel()
     dialog->show();
 }
 
+// Static: the screen may be gone by the time a cancel's follow-up returns.
 void StudyListScreen::cancelReminder()
 {
     if (NotificationsHelper *helper = Root::notiHelper())
@@ -212,7 +213,6 @@ void StudyListScreen::cancelReminder()
 
 void StudyListScreen::reviewCancel(std::function<void()> followUp)
 {
-    cancelReminder();
     Root::loaderInd()->setVisible(true);
     _bar.cancelVisible = false;
     _bar.reviewText.clear();
@@ -239,6 +239,11 @@ void StudyListScreen::reviewCancel(std::function<void()> followUp)
                                    Root::loaderInd()->setVisible(false);
                                });
     }
+    // The reminder goes once the review time has: an app stopped between the
+    // two leaves a reminder with nothing booked, which the next start withdraws
+    // (the other way round it would leave a booked set that no reminder keeps).
+    if (stored)
+        cancelReminder();
     if (!stored) {
         // The store said nothing: stay here, but not behind the spinner.
         qCWarning(lcStudyListScreen) << "review cancel not stored";

@@ -89,7 +89,7 @@ private:
     void startPlayAll();
     void reviewCancel(std::function<void()> followUp);
     void onReserveClosed(double moment);
-    void cancelReminder();
+    static void cancelReminder();
     int mask() const;
     void setTitle(const QString &title);
     void go(const QString &signal);

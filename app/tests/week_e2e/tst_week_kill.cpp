@@ -200,6 +200,8 @@ void playStage(AppDriver &driver, WeekRoad &road, int stage,
         QVERIFY(driver.waitForItem("studyRow0", 20000));
         QVERIFY(driver.tap("studyRow0"));
         QVERIFY(driver.waitForScreen(M::STUDY_ITEM_SCREEN));
+        // Not an acknowledgement: from here the favourite may be gone.
+        ack(QStringLiteral("removing"));
         QVERIFY(driver.tap("btnFavor"));
         QVERIFY(driver.waitFor([&] { return toasts.contains(StudyItemScreen::REMOVED_TOAST); }));
         ack(QStringLiteral("unfavour"));
@@ -283,7 +285,7 @@ void verifyAfterKill(AppDriver &driver, WeekRoad &road, int stage, const Facts &
         } else if (what == QLatin1String("quiz")) {
             QCOMPARE(now.quizScore, 100);
         } else if (what == QLatin1String("favour")) {
-            QVERIFY(acks.contains(QStringLiteral("unfavour")) || now.favourites.size() == 1);
+            QVERIFY(acks.contains(QStringLiteral("removing")) || now.favourites.size() == 1);
         } else if (what == QLatin1String("unfavour")) {
             QVERIFY(now.favourites.isEmpty());
         } else if (what == QLatin1String("alarmOff")) {

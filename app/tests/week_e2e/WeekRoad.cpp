@@ -1,6 +1,7 @@
 #include "WeekRoad.h"
 
 #include "../dock/SoundCourse.h"
+#include "BuilderRun.h"
 #include "Root.h"
 #include "UiQuery.h"
 #include "VembrikEnglish.h"
@@ -30,7 +31,6 @@
 #include "view/screens/StudyRoomScreen.h"
 
 #include <QDateTime>
-#include <QProcess>
 #include <QQuickItem>
 #include <QTest>
 
@@ -67,17 +67,12 @@ void WeekRoad::useClock(bool on)
 
 bool WeekRoad::buildCourse(const QString &out)
 {
-    QProcess builder;
-    builder.setProcessChannelMode(QProcess::MergedChannels);
-    builder.start(QStringLiteral(COURSEBUILDER_BIN),
-                  {"--source", QStringLiteral(VEMBRIK_CONTENT_DIR), "--out", out, "--words", "0-39",
-                   "--no-sounds", "--jobs", "2"});
-    if (!builder.waitForFinished(120000) || builder.exitStatus() != QProcess::NormalExit ||
-        builder.exitCode() != 0) {
-        qWarning().noquote() << "course builder:" << builder.readAll();
-        return false;
-    }
-    return true;
+    const BuilderRun built = BuilderRun::run({"--source", VEMBRIK_CONTENT_DIR, "--out", out,
+                                              "--words", "0-39", "--no-sounds", "--jobs", "2"},
+                                             {}, 120000);
+    if (built.exitCode != 0)
+        qWarning().noquote() << "course builder:" << built.output;
+    return built.exitCode == 0;
 }
 
 bool WeekRoad::fillContent(AppDriver &driver, const QString &course, int soundMs)

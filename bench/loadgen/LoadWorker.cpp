@@ -1,6 +1,6 @@
 #include "LoadWorker.h"
 
-#include "net/UrlCodec.h"
+#include "base/UrlCodec.h"
 
 #include <QRandomGenerator>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
 #include "SignedTargets.h"
 
-#include "net/UrlCodec.h"
+#include "base/UrlCodec.h"
 
 #include <QTcpSocket>
 #include <QUrl>

@@ -8,7 +8,7 @@
 #include "ServerRoutes.h"
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
-#include "net/ContentPaths.h"
+#include "base/ContentPaths.h"
 #include "net/FileManager.h"
 #include "net/URLCripto.h"
 #include "platform/fake/FakePlatform.h"

@@ -2,7 +2,7 @@
 
 #include "Root.h"
 #include "appdata/StudyData.h"
-#include "net/ContentPaths.h"
+#include "base/ContentPaths.h"
 #include "net/StoragePath.h"
 #include "view/container/PopUpManager.h"
 #include "view/renderer/StudyListModel.h"

@@ -1,6 +1,6 @@
 #include "DictionaryEntry.h"
 
-#include "manager/StudyTextRules.h"
+#include "base/StudyTextRules.h"
 
 DictionaryEntry DictionaryEntry::fromTexts(const QString &nagText, const QString &sentenceText)
 {

@@ -1,6 +1,6 @@
 #include "ServerConfig.h"
 
-#include "net/UrlCodec.h"
+#include "base/UrlCodec.h"
 
 #include <QCommandLineParser>
 #include <QDir>

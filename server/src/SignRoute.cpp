@@ -5,7 +5,7 @@
 #include "ContentServer.h"
 #include "HttpRequest.h"
 #include "LinkSigner.h"
-#include "net/UrlCodec.h"
+#include "base/UrlCodec.h"
 
 #include <QDateTime>
 #include <QUrl>

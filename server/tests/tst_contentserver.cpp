@@ -4,7 +4,7 @@
 #include "LinkSigner.h"
 #include "ServerConfig.h"
 #include "ServerRoutes.h"
-#include "net/UrlCodec.h"
+#include "base/UrlCodec.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -18,7 +18,7 @@
 
 #if __has_include("net/URLCripto.h")
 #include "appdata/AppSettings.h"
-#include "appdata/WordOrder.h"
+#include "base/WordOrder.h"
 #include "net/URLCripto.h"
 #define HAVE_URLCRIPTO 1
 #endif

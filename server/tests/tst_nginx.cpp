@@ -4,7 +4,7 @@
 #include "LinkSigner.h"
 #include "ServerConfig.h"
 #include "ServerRoutes.h"
-#include "net/UrlCodec.h"
+#include "base/UrlCodec.h"
 
 #include <QDateTime>
 #include <QFile>

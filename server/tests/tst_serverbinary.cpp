@@ -1,7 +1,7 @@
 #include "ContentFixture.h"
 #include "HttpProbe.h"
 #include "RawClient.h"
-#include "net/UrlCodec.h"
+#include "base/UrlCodec.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "CourseSource.h"
 #include "ServerFiles.h"
 #include "StudyTextComposer.h"
-#include "appdata/WordOrder.h"
-#include "manager/StudyTextRules.h"
-#include "net/ContentPaths.h"
+#include "base/ContentPaths.h"
+#include "base/StudyTextRules.h"
+#include "base/WordOrder.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -57,7 +57,7 @@ int AppMain::run(int argc, char *argv[], const std::function<void(VembrikEnglish
     loadSettingsFile();
     if (parser.isSet(storage))
         AppSettings::setStorageRoot(parser.value(storage));
-    Platform::installDesktop(AppSettings::storageRoot());
+    Platform::installDefaults(AppSettings::storageRoot());
 
     VembrikEnglish::Options options;
     const QStringList wh = parser.value(size).split(QLatin1Char('x'));

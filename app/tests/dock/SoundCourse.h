@@ -4,7 +4,7 @@
 #include "ServerConfig.h"
 #include "ServerRoutes.h"
 #include "appdata/AppSettings.h"
-#include "net/ContentPaths.h"
+#include "base/ContentPaths.h"
 
 #include <QDir>
 #include <QFile>

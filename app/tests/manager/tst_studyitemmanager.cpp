@@ -1,7 +1,7 @@
 #include "ContentFixture.h"
 #include "appdata/StudyData.h"
+#include "base/ContentPaths.h"
 #include "manager/StudyItemManager.h"
-#include "net/ContentPaths.h"
 #include "net/ContentUrl.h"
 #include "net/FileManager.h"
 #include "net/NetManager.h"

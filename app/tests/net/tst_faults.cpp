@@ -1,7 +1,7 @@
 #include "Root.h"
+#include "base/ContentPaths.h"
 #include "manager/PromotionCheck.h"
 #include "manager/StudyItemManager.h"
-#include "net/ContentPaths.h"
 #include "net/FileManager.h"
 #include "net/NetManager.h"
 #include "net/RequestLimits.h"

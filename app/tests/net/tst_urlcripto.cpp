@@ -1,5 +1,5 @@
+#include "base/UrlCodec.h"
 #include "net/URLCripto.h"
-#include "net/UrlCodec.h"
 #include "support/StorageFixture.h"
 #include "support/TestHttpServer.h"
 

@@ -197,7 +197,7 @@ void DesktopServicesTest::registryServesInstalledOrDesktopServices()
     // Installing again deletes what it replaces.
     QPointer<QObject> old = fakes.notifications;
     QTemporaryDir folder;
-    Platform::installDesktop(folder.path());
+    Platform::installDefaults(folder.path());
     QVERIFY(!old);
     auto *notifications = qobject_cast<DesktopNotificationService *>(Platform::notifications());
     QVERIFY(notifications);

@@ -4,7 +4,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"
 #include "appdata/LocalSaveData.h"
-#include "net/ContentPaths.h"
+#include "base/ContentPaths.h"
 #include "platform/fake/FakePlatform.h"
 #include "utils/ProcessIndicator.h"
 #include "view/container/PopUpManager.h"

@@ -4,8 +4,8 @@
 #include "Root.h"
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
+#include "base/DurableFile.h"
 #include "platform/fake/FakePlatform.h"
-#include "utils/DurableFile.h"
 
 #include <QGuiApplication>
 

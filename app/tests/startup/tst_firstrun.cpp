@@ -1,7 +1,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
+#include "base/DurableFile.h"
 #include "manager/AttendanceManager.h"
-#include "utils/DurableFile.h"
 #include "view/fx/IntroMovie.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "SoundLevel.h"
 #include "StressMarks.h"
 #include "StudyTextComposer.h"
-#include "appdata/WordOrder.h"
-#include "manager/StudyTextRules.h"
+#include "base/StudyTextRules.h"
+#include "base/WordOrder.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "BuilderRun.h"
-#include "manager/StudyTextRules.h"
+#include "base/StudyTextRules.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/AppDataLog.h"
 
-#include "appdata/WordOrder.h"
+#include "base/WordOrder.h"
 
 #include <QDateTime>
 #include <QDir>

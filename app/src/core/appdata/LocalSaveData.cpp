@@ -2,7 +2,7 @@
 #include "appdata/AppDataLog.h"
 
 #include "appdata/AppSettings.h"
-#include "utils/DurableFile.h"
+#include "base/DurableFile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "appdata/ProgressStatusItem.h"
 #include "appdata/QuizStatusItem.h"
-#include "appdata/StudyItem.h"
 #include "appdata/StudyListItem.h"
+#include "base/StudyItem.h"
 
 #include <QList>
 #include <QString>

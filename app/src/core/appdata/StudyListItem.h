@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appdata/StudyItem.h"
+#include "base/StudyItem.h"
 
 // One word of the study list and the item pager.
 struct StudyListItem

@@ -1,7 +1,7 @@
 #include "manager/CacheRecorder.h"
 
 #include "appdata/LocalSaveData.h"
-#include "net/ContentPaths.h"
+#include "base/ContentPaths.h"
 #include "net/FileManager.h"
 
 int CacheRecorder::bound(Kind kind)

@@ -1,8 +1,8 @@
 #include "manager/QuizSoundChannel.h"
 
+#include "base/ContentPaths.h"
 #include "manager/ManagerLog.h"
 #include "manager/SoundManager.h"
-#include "net/ContentPaths.h"
 #include "net/URLCripto.h"
 
 #include <QAudioOutput>

@@ -1,10 +1,10 @@
 #include "manager/StudyItemManager.h"
 #include "manager/ManagerLog.h"
 
-#include "manager/StudyTextRules.h"
+#include "base/StudyTextRules.h"
 
 #include "appdata/StudyData.h"
-#include "net/ContentPaths.h"
+#include "base/ContentPaths.h"
 #include "net/ContentUrl.h"
 #include "net/FileManager.h"
 #include "net/NetManager.h"

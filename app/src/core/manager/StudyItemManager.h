@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appdata/StudyItem.h"
+#include "base/StudyItem.h"
 
 #include <QList>
 #include <QObject>

@@ -3,9 +3,9 @@
 
 #include "appdata/AppSettings.h"
 #include "appdata/StudyData.h"
+#include "base/ContentPaths.h"
 #include "manager/CacheRecorder.h"
 #include "manager/StudyItemManager.h"
-#include "net/ContentPaths.h"
 #include "net/ContentUrl.h"
 #include "net/FileManager.h"
 #include "net/NetManager.h"

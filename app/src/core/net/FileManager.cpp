@@ -1,12 +1,12 @@
 #include "net/FileManager.h"
 #include "net/NetLog.h"
 
+#include "base/DurableFile.h"
 #include "net/HttpCheck.h"
 #include "net/ReplyLimiter.h"
 #include "net/RequestLimits.h"
 #include "net/StoragePath.h"
 #include "platform/api/Platform.h"
-#include "utils/DurableFile.h"
 #include "utils/ProcessIndicator.h"
 
 #include <QCoreApplication>

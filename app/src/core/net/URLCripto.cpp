@@ -2,10 +2,10 @@
 #include "net/NetLog.h"
 
 #include "appdata/AppSettings.h"
+#include "base/UrlCodec.h"
 #include "net/HttpCheck.h"
 #include "net/ReplyLimiter.h"
 #include "net/RequestLimits.h"
-#include "net/UrlCodec.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,16 +1,7 @@
 #include "platform/api/Platform.h"
 
+#include "platform/api/PlatformDefaults.h"
 #include "platform/api/PlatformLog.h"
-#include "platform/desktop/DesktopAlertService.h"
-#include "platform/desktop/DesktopAppExitService.h"
-#include "platform/desktop/DesktopAppStateService.h"
-#include "platform/desktop/DesktopBackgroundService.h"
-#include "platform/desktop/DesktopDeviceInfoService.h"
-#include "platform/desktop/DesktopMediaSessionService.h"
-#include "platform/desktop/DesktopNotificationService.h"
-#include "platform/desktop/DesktopScreenAwakeService.h"
-#include "platform/desktop/DesktopToastService.h"
-#include "platform/desktop/DesktopUrlOpenerService.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -53,7 +44,7 @@ template<class T, class Make> T *get(QPointer<T> &slot, Make make)
 {
     if (!slot) {
         qCInfo(lcPlatform) << "nothing installed for" << T::staticMetaObject.className()
-                           << "- using the desktop backend";
+                           << "- using the default backend";
         put<T>(slot, make());
     }
     return slot.data();
@@ -68,68 +59,68 @@ QString defaultStorageFolder()
 
 ToastService *Platform::toast()
 {
-    return get(registry().toast, [] { return new DesktopToastService; });
+    return get(registry().toast, PlatformDefaults::toast);
 }
 
 AlertService *Platform::alert()
 {
-    return get(registry().alert, [] { return new DesktopAlertService; });
+    return get(registry().alert, PlatformDefaults::alert);
 }
 
 ScreenAwakeService *Platform::screenAwake()
 {
-    return get(registry().screenAwake, [] { return new DesktopScreenAwakeService; });
+    return get(registry().screenAwake, PlatformDefaults::screenAwake);
 }
 
 BackgroundService *Platform::background()
 {
-    return get(registry().background, [] { return new DesktopBackgroundService; });
+    return get(registry().background, PlatformDefaults::background);
 }
 
 UrlOpenerService *Platform::urlOpener()
 {
-    return get(registry().urlOpener, [] { return new DesktopUrlOpenerService; });
+    return get(registry().urlOpener, PlatformDefaults::urlOpener);
 }
 
 AppExitService *Platform::appExit()
 {
-    return get(registry().appExit, [] { return new DesktopAppExitService; });
+    return get(registry().appExit, PlatformDefaults::appExit);
 }
 
 DeviceInfoService *Platform::deviceInfo()
 {
-    return get(registry().deviceInfo, [] { return new DesktopDeviceInfoService; });
+    return get(registry().deviceInfo, PlatformDefaults::deviceInfo);
 }
 
 AppStateService *Platform::appState()
 {
-    return get(registry().appState, [] { return new DesktopAppStateService; });
+    return get(registry().appState, PlatformDefaults::appState);
 }
 
 LocalNotificationService *Platform::notifications()
 {
     return get(registry().notifications,
-               [] { return new DesktopNotificationService(defaultStorageFolder()); });
+               [] { return PlatformDefaults::notifications(defaultStorageFolder()); });
 }
 
 MediaSessionService *Platform::mediaSession()
 {
-    return get(registry().mediaSession, [] { return new DesktopMediaSessionService; });
+    return get(registry().mediaSession, PlatformDefaults::mediaSession);
 }
 
-void Platform::installDesktop(const QString &storageFolder)
+void Platform::installDefaults(const QString &storageFolder)
 {
     PlatformServices s;
-    s.toast = new DesktopToastService;
-    s.alert = new DesktopAlertService;
-    s.screenAwake = new DesktopScreenAwakeService;
-    s.background = new DesktopBackgroundService;
-    s.urlOpener = new DesktopUrlOpenerService;
-    s.appExit = new DesktopAppExitService;
-    s.deviceInfo = new DesktopDeviceInfoService;
-    s.appState = new DesktopAppStateService;
-    s.notifications = new DesktopNotificationService(storageFolder);
-    s.mediaSession = new DesktopMediaSessionService;
+    s.toast = PlatformDefaults::toast();
+    s.alert = PlatformDefaults::alert();
+    s.screenAwake = PlatformDefaults::screenAwake();
+    s.background = PlatformDefaults::background();
+    s.urlOpener = PlatformDefaults::urlOpener();
+    s.appExit = PlatformDefaults::appExit();
+    s.deviceInfo = PlatformDefaults::deviceInfo();
+    s.appState = PlatformDefaults::appState();
+    s.notifications = PlatformDefaults::notifications(storageFolder);
+    s.mediaSession = PlatformDefaults::mediaSession();
     install(s);
 }
 

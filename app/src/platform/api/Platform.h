@@ -14,7 +14,7 @@
 #include <QString>
 
 // One set of system services for the whole run. A member left null is served
-// by the desktop backend, built on first use.
+// by this system's default backend, built on first use.
 struct PlatformServices
 {
     ToastService *toast = nullptr;
@@ -34,7 +34,7 @@ struct PlatformServices
 // The registry owns what is installed: installing again or reset() deletes the
 // services it replaces, and all of them go with the QCoreApplication. An
 // accessor never returns null: with nothing installed it builds that service's
-// desktop backend (notifications then keep their list in the app data folder).
+// default backend (notifications then keep their list in the app data folder).
 class Platform
 {
 public:
@@ -49,8 +49,9 @@ public:
     static LocalNotificationService *notifications();
     static MediaSessionService *mediaSession();
 
-    // The desktop backends; notifications keep their list in storageFolder.
-    static void installDesktop(const QString &storageFolder);
+    // This system's backends (PlatformDefaults); notifications keep their
+    // list in storageFolder.
+    static void installDefaults(const QString &storageFolder);
     // Replaces every service and takes the new ones over.
     static void install(const PlatformServices &services);
     // Deletes every installed service.

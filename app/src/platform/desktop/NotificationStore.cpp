@@ -1,6 +1,6 @@
 #include "platform/desktop/NotificationStore.h"
 
-#include "utils/DurableFile.h"
+#include "base/DurableFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "net/UrlCodec.h"
+#include "base/UrlCodec.h"
 
 #include <QRandomGenerator>
 #include <QStringDecoder>

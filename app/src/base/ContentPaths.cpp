@@ -1,6 +1,6 @@
-#include "net/ContentPaths.h"
+#include "base/ContentPaths.h"
 
-#include "appdata/WordOrder.h"
+#include "base/WordOrder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "manager/StudyTextRules.h"
+#include "base/StudyTextRules.h"
 
 StudyItem StudyTextRules::extractStudyItem(const QString &text)
 {

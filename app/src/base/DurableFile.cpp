@@ -1,4 +1,4 @@
-#include "utils/DurableFile.h"
+#include "base/DurableFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "appdata/WordOrder.h"
+#include "base/WordOrder.h"
 
 #include <array>
 

@@ -137,13 +137,27 @@ void Root::addNativeEvent()
 
 void Root::start(AssetManager *assets, std::function<void()> continuation)
 {
-    // 8, 9: the display-layer splash, the asset store, the spinner.
+    showSplashAndSpinner(assets);
+    openServices();
+    applyRunSettings();
+    // The navigator's owner hooks in here, once every service exists.
+    if (continuation)
+        continuation();
+    loadTheme(assets);
+}
+
+void Root::showSplashAndSpinner(AssetManager *assets)
+{
     _splashVisible = true;
     emit splashVisibleChanged();
     _assets = assets;
     loaderInd()->setVisible(true);
+}
 
-    // 10: the services, in this order.
+// In this order: leftovers of a killed run go before the database opens, and
+// the reminder check needs the database.
+void Root::openServices()
+{
     FileManager::removeLeftovers();
     _ownDB = std::make_unique<AppDB>();
     _appDB = _ownDB.get();
@@ -159,19 +173,21 @@ void Root::start(AssetManager *assets, std::function<void()> continuation)
     SoundManager::init();
     AttendanceManager::init();
     cancelUnbookedReminders();
+}
 
-    // 11, 12.
+// The first run's defaults, then background play as the store now says.
+void Root::applyRunSettings()
+{
     writeFirstRunDefaults();
     const bool background = LocalSaveData::enableBackgroundPlay();
     Platform::background()->setRunInBackground(background);
     Platform::background()->setAudioMode(background ? BackgroundService::AudioMode::MediaPlayback
                                                     : BackgroundService::AudioMode::Ambient);
+}
 
-    // 13.
-    if (continuation)
-        continuation();
-
-    // 14, 15: the theme loads the whole queue, then the remote settings.
+// The theme loads the whole queue; the remote settings follow it.
+void Root::loadTheme(AssetManager *assets)
+{
     if (!assets) {
         onThemeComplete();
         return;

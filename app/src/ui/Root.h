@@ -71,7 +71,8 @@ public:
     static void setNetManager(NetManager *net);
     static void setNotiHelper(NotificationsHelper *helper);
 
-    // Steps 8 to 17 of the start: services, first-run defaults, the theme,
+    // The second half of the start, 1.5 s after the entry built Root: the
+    // splash and spinner, the services, the first-run defaults, the theme,
     // the remote settings file; continuation runs once the services exist.
     void start(AssetManager *assets, std::function<void()> continuation);
 
@@ -95,6 +96,10 @@ signals:
     void startFinished();
 
 private:
+    void showSplashAndSpinner(AssetManager *assets);
+    void openServices();
+    void applyRunSettings();
+    void loadTheme(AssetManager *assets);
     void writeFirstRunDefaults();
     void cancelUnbookedReminders();
     void onThemeComplete();

@@ -41,7 +41,8 @@ public:
     explicit VembrikEnglish(const Options &options, QObject *parent = nullptr);
     ~VembrikEnglish() override;
 
-    // Steps 1 to 7; false when the display layer cannot be built.
+    // The first half of the start, up to Root's delayed start (see run()'s
+    // named steps); false when the display layer cannot be built.
     bool run();
 
     QQmlApplicationEngine *engine() const { return _engine.get(); }

@@ -172,7 +172,9 @@ void Root::openServices()
     _netManager = _ownNet;
     SoundManager::init();
     AttendanceManager::init();
-    cancelUnbookedReminders();
+    // Only a record that was read can tell which reminders stand behind nothing.
+    if (_appDB->openState() == AppDB::OpenState::Opened)
+        cancelUnbookedReminders();
 }
 
 // The first run's defaults, then background play as the store now says.
@@ -236,7 +238,8 @@ void Root::onThemeComplete()
 {
     if (!_customTheme)
         _customTheme = new CustomTheme(this);
-    if (_appDB && _appDB->openState() == AppDB::OpenState::Failed) {
+    if (_appDB && (_appDB->openState() == AppDB::OpenState::Failed ||
+                   _appDB->openState() == AppDB::OpenState::Unavailable)) {
         showDatabaseError();
         return;
     }
@@ -296,8 +299,10 @@ void Root::showDatabaseError()
         return;
     _errorShown = true;
     loaderInd()->setVisible(false);
-    auto *dialog =
-        new ConfirmDialog(NETWORK_TITLE, DB_FAILED_MESSAGE, 330, ConfirmDialog::OK_WIDE, false);
+    QString message = DB_FAILED_MESSAGE;
+    if (_appDB && _appDB->openState() == AppDB::OpenState::Unavailable)
+        message = _appDB->storageFull() ? DB_FULL_MESSAGE : DB_STORAGE_MESSAGE;
+    auto *dialog = new ConfirmDialog(NETWORK_TITLE, message, 330, ConfirmDialog::OK_WIDE, false);
     dialog->setYesCallback([] { Platform::appExit()->exit(1); });
     dialog->show();
     emit startFinished();

@@ -46,6 +46,12 @@ public:
         QStringLiteral("학습 기록을 읽을 수 없어 새로 시작합니다.");
     static inline const QString DB_FAILED_MESSAGE =
         QStringLiteral("학습 기록을 저장할 수 없습니다.\n앱을 종료합니다.");
+    // The storage refused the study record; the file is left as it was.
+    static inline const QString DB_FULL_MESSAGE = QStringLiteral(
+        "저장 공간이 부족해 학습 기록을 열 수 없습니다.\n공간을 확보한 뒤 다시 실행해 주세요.");
+    static inline const QString DB_STORAGE_MESSAGE =
+        QStringLiteral("저장소에 쓸 수 없어 학습 기록을 열 수 없습니다.\n기록은 그대로 두었습니다. "
+                       "앱을 종료합니다.");
 
     // No default argument: QML must reach the one Root through create().
     explicit Root(QObject *parent);

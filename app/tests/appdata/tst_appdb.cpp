@@ -1,14 +1,18 @@
 #include "appdata/AppDB.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -33,6 +37,68 @@ struct Capture
             ++calls;
             rows = r;
         };
+    }
+};
+
+// Every file of a folder with its bytes' hash: what a start must not change.
+QMap<QString, QByteArray> folderPrint(const QString &dir)
+{
+    QMap<QString, QByteArray> print;
+    for (const QFileInfo &info : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile f(info.filePath());
+        if (f.open(QIODevice::ReadOnly))
+            print.insert(info.fileName(),
+                         QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+    }
+    return print;
+}
+
+// Files may not grow past one byte while it lives, as with a storage that
+// refuses every write; SIGXFSZ is ignored so that a write fails instead.
+struct FileSizeCap
+{
+    rlimit old{};
+    void (*oldHandler)(int) = SIG_DFL;
+    FileSizeCap()
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit cap = old;
+        cap.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &cap);
+    }
+    ~FileSizeCap()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+};
+
+// A small tmpfs, mounted where the system lets the test mount one.
+struct SmallDisk
+{
+    QString path;
+    bool mounted = false;
+    explicit SmallDisk(const QString &at) : path(at)
+    {
+        QDir().mkpath(path);
+        mounted = QProcess::execute(QStringLiteral("mount"),
+                                    {"-t", "tmpfs", "-o", "size=1m", "tmpfs", path}) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {"-l", path});
+    }
+    // Takes every byte left.
+    void fill()
+    {
+        QFile ballast(path + "/ballast");
+        if (!ballast.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(4096, 'b');
+        while (ballast.write(block) == block.size() && ballast.flush()) {
+        }
     }
 };
 
@@ -333,6 +399,73 @@ private slots:
         QCOMPARE(QDir(_dir->path()).entryList({"*.unreadable-*"}, QDir::AllEntries).size(), 0);
     }
 
+    // A storage that refuses (full, or refusing every write) costs nothing:
+    // the file stays under its own name, byte for byte, and the next start
+    // with the storage back finds the record.
+    void refusingStorageLeavesTheRecord_data()
+    {
+        QTest::addColumn<QString>("storage");
+        QTest::addRow("every write refused") << "capped";
+        QTest::addRow("no room left") << "full";
+    }
+    void refusingStorageLeavesTheRecord()
+    {
+        QFETCH(QString, storage);
+        _db.reset(); // a second connection would spare the opening its own files
+        std::unique_ptr<SmallDisk> disk;
+        QString path = dbPath();
+        if (storage == "full") {
+            disk = std::make_unique<SmallDisk>(_dir->filePath("disk"));
+            if (!disk->mounted)
+                QSKIP("this system lets the test mount no tmpfs");
+            path = disk->path + "/" + AppDB::DB_NAME;
+        }
+        {
+            AppDB db(path);
+            QCOMPARE(int(db.openState()), int(AppDB::OpenState::Opened));
+            db.insertFavorData(42);
+            db.updateProgressData(0, 0, 1023, 1, 1.8e12);
+        }
+        const QString folder = QFileInfo(path).absolutePath();
+        if (disk)
+            disk->fill();
+        const auto before = folderPrint(folder);
+        QVERIFY(before.contains(AppDB::DB_NAME));
+        {
+            std::unique_ptr<FileSizeCap> cap;
+            if (storage == "capped")
+                cap = std::make_unique<FileSizeCap>();
+            AppDB refused(path);
+            QCOMPARE(int(refused.openState()), int(AppDB::OpenState::Unavailable));
+            QCOMPARE(refused.storageFull(), storage == "full");
+            QVERIFY(refused.setAsidePath().isEmpty());
+            Capture none;
+            refused.selectAllData(AppDB::FAVOR_WORD_TABLE, none.fn());
+            QCOMPARE(none.calls, 0);
+        }
+        // The file byte for byte; at most an empty log and a shared-memory file
+        // that SQLite began, as after any open.
+        auto after = folderPrint(folder);
+        QCOMPARE(after.value(AppDB::DB_NAME), before.value(AppDB::DB_NAME));
+        if (after.contains(AppDB::DB_NAME + "-wal"))
+            QCOMPARE(QFileInfo(path + "-wal").size(), 0);
+        after.remove(AppDB::DB_NAME + "-wal");
+        after.remove(AppDB::DB_NAME + "-shm");
+        QCOMPARE(after.keys(), before.keys());
+
+        if (disk)
+            QVERIFY(QFile::remove(disk->path + "/ballast"));
+        AppDB again(path);
+        QCOMPARE(int(again.openState()), int(AppDB::OpenState::Opened));
+        Capture favor, progress;
+        again.selectAllData(AppDB::FAVOR_WORD_TABLE, favor.fn());
+        again.selectAllData(AppDB::PROGRESS_TABLE, progress.fn(), AppDB::OPTION_REVIEW_BOOKED);
+        QVERIFY(favor.rows);
+        QCOMPARE(favor.rows->size(), 1);
+        QVERIFY(progress.rows);
+        QCOMPARE(progress.rows->first().value("pushtime").toLongLong(), qint64(1.8e12));
+    }
+
     void databaseThatCannotBeMadeFails()
     {
         // Its folder would have to be a regular file: nothing can be made there.
@@ -340,7 +473,9 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         AppDB db(_dir->filePath("blocker/") + AppDB::DB_NAME);
-        QCOMPARE(int(db.openState()), int(AppDB::OpenState::Failed));
+        // The storage refuses the path; nothing is set aside or made.
+        QCOMPARE(int(db.openState()), int(AppDB::OpenState::Unavailable));
+        QVERIFY(db.setAsidePath().isEmpty());
         QVERIFY(!db.isOpen());
         Capture months;
         db.selectAllData(AppDB::MONTH_TABLE, months.fn());

@@ -123,7 +123,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         AppDB broken(_dir->filePath("blocker/db.sql"));
-        QCOMPARE(int(broken.openState()), int(AppDB::OpenState::Failed));
+        QCOMPARE(int(broken.openState()), int(AppDB::OpenState::Unavailable));
         Root::setAppDB(&broken);
         Root root(nullptr);
         QSignalSpy finished(&root, &Root::startFinished);
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(runIntro(), QStringList());
         auto *dialog = qobject_cast<ConfirmDialog *>(PopUpManager::instance()->top());
         QVERIFY(dialog);
-        QCOMPARE(dialog->content(), Root::DB_FAILED_MESSAGE);
+        QCOMPARE(dialog->content(), Root::DB_STORAGE_MESSAGE);
         QVERIFY(!dialog->hasNo());
         QCOMPARE(finished.size(), 1);
         PopUpManager::instance()->removeAll();

@@ -8,10 +8,12 @@
 #include "theme/BaseTheme.h"
 #include "theme/EmbedAssets.h"
 #include "theme/PictureProvider.h"
+#include "utils/NotificationsHelper.h"
 #include "utils/ProcessIndicator.h"
 #include "view/fx/ToastQueue.h"
 #include "view/screens/MainScreen.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +21,35 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using M = MainScreen;
+
+namespace {
+
+// Files may not grow past one byte while it lives, as with a storage that
+// refuses every write; SIGXFSZ is ignored so that a write fails instead.
+struct FileSizeCap
+{
+    rlimit old{};
+    void (*oldHandler)(int) = SIG_DFL;
+    FileSizeCap()
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit cap = old;
+        cap.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &cap);
+    }
+    ~FileSizeCap()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+};
+
+} // namespace
 
 // Starting on a study database that cannot be read, driven through the real
 // app offscreen against the real server on loopback.
@@ -130,25 +160,72 @@ private slots:
         _driver->fakes().appState->setForeground(true);
     }
 
-    void databaseThatCannotBeMadeQuits()
+    // A storage that refuses the record: the learner is told, the app quits
+    // on the one button, and neither the file nor a booked reminder is touched.
+    void refusingStorageQuitsLeavingTheRecord_data()
     {
-        // A storage path longer than SQLite accepts: neither the file nor a
-        // fresh one can be opened, while the key/value store still works.
-        QString deep;
-        for (int i = 0; i < 4; ++i)
-            deep += QString(150, QChar('d' + i)) + '/';
-        _driver->useStorageBelow(deep);
+        QTest::addColumn<QString>("storage");
+        QTest::addRow("a path SQLite cannot use") << "deep";
+        QTest::addRow("every write refused") << "capped";
+    }
+    void refusingStorageQuitsLeavingTheRecord()
+    {
+        QFETCH(QString, storage);
+        if (storage == "deep") {
+            // Longer than SQLite accepts, while the key/value store still works.
+            QString deep;
+            for (int i = 0; i < 4; ++i)
+                deep += QString(150, QChar('d' + i)) + '/';
+            _driver->useStorageBelow(deep);
+        }
         _driver->markPastFirstRun();
+        const double fire = QDateTime::currentMSecsSinceEpoch() + 86400000.0;
+        QByteArray recordBefore;
+        if (storage == "capped") {
+            // A booked set and its reminder, as a run before left them.
+            {
+                AppDB db(dbPath());
+                db.updateProgressData(0, 0, 1023, 1, fire);
+            }
+            QFile file(dbPath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            recordBefore = file.readAll();
+        }
         QVERIFY(_driver->startServer());
-        QVERIFY(_driver->startApp());
-        QVERIFY(_driver->waitForItem("confirmDialog"));
-        QTest::qWait(600); // the slide-in
+        {
+            std::unique_ptr<FileSizeCap> cap;
+            if (storage == "capped")
+                cap = std::make_unique<FileSizeCap>();
+            QVERIFY(_driver->startApp(1000));
+            if (storage == "capped") {
+                // Pending before Root's start looks at the reminders.
+                QVERIFY(!ProcessIndicator::shared()->visible());
+                LocalNotification reminder;
+                reminder.id = NotificationsHelper::setNotificationId(0, 0);
+                reminder.channel = NotificationsHelper::CHANNEL_ID;
+                reminder.fireTime = fire;
+                _driver->fakes().notifications->schedule(reminder);
+            }
+            QVERIFY(_driver->waitForItem("confirmDialog"));
+            QTest::qWait(600); // the slide-in
+        }
         QCOMPARE(_driver->text("popUpTitle"), Root::NETWORK_TITLE);
-        QCOMPARE(_driver->text("confirmMessage"), Root::DB_FAILED_MESSAGE);
+        QCOMPARE(_driver->text("confirmMessage"), Root::DB_STORAGE_MESSAGE);
         QVERIFY(!_driver->find("confirmNo"));
         QVERIFY(!ProcessIndicator::shared()->visible());
         QVERIFY(!_driver->app()->root()->navigator());
-        _driver->screenshot("database-failed");
+        if (storage == "deep")
+            _driver->screenshot("database-failed");
+        if (storage == "capped") {
+            QFile file(dbPath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), recordBefore);
+            QVERIFY(QDir(_driver->storage())
+                        .entryList({AppDB::DB_NAME + ".unreadable-*"}, QDir::AllEntries)
+                        .isEmpty());
+            QCOMPARE(_driver->fakes().notifications->pending().size(), 1);
+            QVERIFY(_driver->fakes().notifications->cancelledIds.isEmpty());
+        }
         QVERIFY(_driver->tap("confirmYes"));
         QCOMPARE(_driver->fakes().appExit->exitCodes, QList<int>{1});
     }

@@ -597,7 +597,7 @@ private slots:
         // A database below a file: it can be neither read nor made.
         QVERIFY(_storage->write("blocker", "x"));
         AppDB broken(_storage->path("blocker/db.sql"));
-        QCOMPARE(broken.openState(), AppDB::OpenState::Failed);
+        QCOMPARE(broken.openState(), AppDB::OpenState::Unavailable);
         Root::setAppDB(&broken);
         list.pressCancel();
         question()->pressYes();

@@ -11,11 +11,27 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStorageInfo>
 #include <QUuid>
 
 #include <cmath>
 
 namespace {
+
+// SQLite's primary result codes, as its C header numbers them (the driver
+// hands them over as text; the header itself is not a build dependency).
+constexpr int SQLITE_PERM = 3;
+constexpr int SQLITE_BUSY = 5;
+constexpr int SQLITE_LOCKED = 6;
+constexpr int SQLITE_NOMEM = 7;
+constexpr int SQLITE_READONLY = 8;
+constexpr int SQLITE_IOERR = 10;
+constexpr int SQLITE_FULL = 13;
+constexpr int SQLITE_CANTOPEN = 14;
+constexpr int SQLITE_PROTOCOL = 15;
+
+// Less room than this counts as a full storage when the database is refused.
+constexpr qint64 FULL_BELOW_BYTES = 4 * 1024 * 1024;
 
 // Review times are whole milliseconds; bind them as integers.
 QVariant timeValue(double ms)
@@ -41,8 +57,18 @@ AppDB::AppDB(const QString &path)
     , _connectionName(QStringLiteral("vembrik-") + QUuid::createUuid().toString(QUuid::Id128))
 {
     QDir().mkpath(QFileInfo(_path).absolutePath());
-    if (open()) {
+    const OpenResult first = open();
+    if (first == OpenResult::Ok) {
         _openState = OpenState::Opened;
+        return;
+    }
+    if (first == OpenResult::StorageRefused) {
+        close();
+        _openState = OpenState::Unavailable;
+        _storageFull =
+            QStorageInfo(QFileInfo(_path).absolutePath()).bytesAvailable() < FULL_BELOW_BYTES;
+        qCCritical(lcDb).noquote() << "the storage refuses the study database" << _path
+                                   << (_storageFull ? "(no room left)" : "") << "- left as it is";
         return;
     }
     // As the store does: keep the unreadable file for a later look, start afresh.
@@ -50,7 +76,7 @@ AppDB::AppDB(const QString &path)
     // log that SQLite could not use.
     const bool setAsideOk = setAside();
     close();
-    if (setAsideOk && open()) {
+    if (setAsideOk && open() == OpenResult::Ok) {
         _openState = OpenState::Recovered;
         qCWarning(lcDb).noquote() << "the study database" << _path << "was unreadable; set aside as"
                                   << _setAsidePath << "and started afresh";
@@ -67,29 +93,58 @@ AppDB::~AppDB()
     QSqlDatabase::removeDatabase(_connectionName);
 }
 
-bool AppDB::open()
+AppDB::OpenResult AppDB::open()
 {
     QSqlDatabase db = QSqlDatabase::contains(_connectionName)
                           ? QSqlDatabase::database(_connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), _connectionName);
     db.setDatabaseName(_path);
-    if (QFileInfo(_path).isDir() || !db.open()) {
-        qCWarning(lcDb).noquote() << "cannot open the study database" << _path
-                                  << db.lastError().text();
-        return false;
+    // A folder in the file's place is no database, and nothing else can be.
+    if (QFileInfo(_path).isDir()) {
+        qCWarning(lcDb).noquote() << "a folder sits where the study database belongs:" << _path;
+        return OpenResult::NotADatabase;
     }
+    if (!db.open())
+        return failure(QStringLiteral("cannot open the study database"),
+                       db.lastError().nativeErrorCode().toInt());
     // WAL with full sync: a committed write is on disk before the call returns,
     // so it survives an app crash and a power cut; one sync a commit.
+    _lastErrorCode = 0;
     Rows check;
-    const bool ok =
-        run(QStringLiteral("PRAGMA journal_mode=WAL"), {}) &&
-        run(QStringLiteral("PRAGMA synchronous=FULL"), {}) &&
-        run(QStringLiteral("PRAGMA quick_check"), {}, &check) && check && check->size() == 1 &&
-        check->first().value(check->first().keys().value(0)).toString() == QLatin1String("ok") &&
-        createTables();
-    if (!ok)
-        qCWarning(lcDb).noquote() << "the study database" << _path << "cannot be read";
-    return ok;
+    if (!run(QStringLiteral("PRAGMA journal_mode=WAL"), {}) ||
+        !run(QStringLiteral("PRAGMA synchronous=FULL"), {}) ||
+        !run(QStringLiteral("PRAGMA quick_check"), {}, &check))
+        return failure(QStringLiteral("cannot read the study database"), _lastErrorCode);
+    if (!check || check->size() != 1 ||
+        check->first().value(check->first().keys().value(0)).toString() != QLatin1String("ok")) {
+        qCWarning(lcDb).noquote() << "the study database" << _path << "fails its integrity check";
+        return OpenResult::NotADatabase;
+    }
+    if (!createTables())
+        return failure(QStringLiteral("cannot set up the study database"), _lastErrorCode);
+    return OpenResult::Ok;
+}
+
+// Whether a failure is the file's (it is not a study database) or the
+// storage's (full, read-only, I/O, held by another process): only the first
+// may cost the file.
+AppDB::OpenResult AppDB::failure(const QString &what, int code) const
+{
+    qCWarning(lcDb).noquote() << what << _path << "- SQLite code" << code;
+    switch (code & 0xff) {
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+        return OpenResult::StorageRefused;
+    default:
+        return OpenResult::NotADatabase;
+    }
 }
 
 void AppDB::close()
@@ -178,6 +233,7 @@ bool AppDB::run(const QString &sql, const QVariantList &values, Rows *rows, int 
         return false;
     QSqlQuery query(db);
     if (!query.prepare(sql)) {
+        _lastErrorCode = query.lastError().nativeErrorCode().toInt();
         qCWarning(lcDb).noquote() << "statement refused:" << sql << query.lastError().text();
         return false;
     }
@@ -187,6 +243,7 @@ bool AppDB::run(const QString &sql, const QVariantList &values, Rows *rows, int 
     if (hooked)
         writeHook()();
     if (!query.exec()) {
+        _lastErrorCode = query.lastError().nativeErrorCode().toInt();
         qCWarning(lcDb).noquote() << "statement failed:" << sql << query.lastError().text();
         return false;
     }

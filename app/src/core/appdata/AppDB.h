@@ -29,14 +29,19 @@ public:
 
     // How the opening went.
     enum class OpenState {
-        Opened,    // the file was read (or made new)
-        Recovered, // it could not be read: set aside, and a fresh one made
-        Failed     // not even a fresh one could be made; nothing works
+        Opened,      // the file was read (or made new)
+        Recovered,   // it was not a database: set aside, and a fresh one made
+        Unavailable, // the storage refused (full, read-only, I/O): the file is
+                     // left as it was, and nothing works this run
+        Failed       // not a database, and not even a fresh one could be made
     };
 
     // Opens (or creates) the file in the private storage, or at path. A file
-    // that cannot be opened or read is renamed, with its -wal and -shm, to
-    // <name>.unreadable-<ms>, and a fresh database takes its place.
+    // that SQLite could read but that is not a sound study database (not a
+    // database, failed integrity check, foreign schema) is renamed, with its
+    // -wal and -shm, to <name>.unreadable-<ms>, and a fresh database takes its
+    // place. When the storage itself refuses, the file is never touched: a
+    // full disk must not cost the learner the record.
     explicit AppDB(const QString &path = QString());
     ~AppDB();
     AppDB(const AppDB &) = delete;
@@ -47,6 +52,8 @@ public:
     OpenState openState() const { return _openState; }
     // Where the unreadable file went (Recovered only).
     QString setAsidePath() const { return _setAsidePath; }
+    // Unavailable because the storage has (next to) no room left.
+    bool storageFull() const { return _storageFull; }
 
     // Folds the write-ahead log back into the one file, so that the file alone
     // holds everything (on going to the background and at exit).
@@ -74,7 +81,9 @@ private:
     bool run(const QString &sql, const QVariantList &values, Rows *rows = nullptr,
              int *changed = nullptr);
     static bool knownTable(const QString &table);
-    bool open();
+    enum class OpenResult { Ok, NotADatabase, StorageRefused };
+    OpenResult open();
+    OpenResult failure(const QString &what, int code) const;
     void close();
     bool setAside();
     bool createTables();
@@ -83,4 +92,6 @@ private:
     QString _connectionName;
     OpenState _openState = OpenState::Failed;
     QString _setAsidePath;
+    bool _storageFull = false;
+    int _lastErrorCode = 0; // SQLite's primary result code of the last failed statement
 };

@@ -2,15 +2,24 @@
 #include "UiLog.h"
 
 #include "Root.h"
+#include "SingleInstanceGuard.h"
+#include "TerminationSignals.h"
 #include "VembrikEnglish.h"
 #include "appdata/AppSettings.h"
+#include "appdata/LocalSaveData.h"
 #include "platform/api/Platform.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QWindow>
+
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +34,55 @@ void loadSettingsFile()
             return;
     }
     AppSettings::loadSettingsFile(path);
+}
+
+// A refused command line: said on stderr, ended with EXIT_USAGE.
+int refuse(const QString &message)
+{
+    std::fprintf(stderr, "vembrik: %s\n", qPrintable(message));
+    return AppMain::EXIT_USAGE;
+}
+
+// The window size of --size, or an empty size when the text is not one.
+QSize parseSize(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return {};
+    const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
+    const auto fits = [](int side) {
+        return side >= AppMain::MIN_WINDOW_SIDE && side <= AppMain::MAX_WINDOW_SIDE;
+    };
+    return fits(size.width()) && fits(size.height()) ? size : QSize();
+}
+
+// Whether the storage folder exists (or can be made) and takes a new file.
+bool storageWritable(const QString &folder, QString *why)
+{
+    if (!QDir().mkpath(folder)) {
+        *why = QStringLiteral("the folder cannot be made");
+        return false;
+    }
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
+    if (!probe.open()) {
+        *why = probe.errorString();
+        return false;
+    }
+    return true;
+}
+
+void bringToFront(VembrikEnglish &entry)
+{
+    if (!entry.engine())
+        return;
+    for (QObject *object : entry.engine()->rootObjects()) {
+        if (auto *window = qobject_cast<QWindow *>(object)) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    }
 }
 
 } // namespace
@@ -57,18 +115,52 @@ int AppMain::run(int argc, char *argv[], const std::function<void(VembrikEnglish
     loadSettingsFile();
     if (parser.isSet(storage))
         AppSettings::setStorageRoot(parser.value(storage));
-    Platform::installDefaults(AppSettings::storageRoot());
+    const QString storageRoot = AppSettings::storageRoot();
+    QString why;
+    if (!storageWritable(storageRoot, &why))
+        return refuse(
+            QStringLiteral("cannot write to the storage folder %1: %2").arg(storageRoot, why));
 
     VembrikEnglish::Options options;
-    const QStringList wh = parser.value(size).split(QLatin1Char('x'));
-    if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
-        options.windowSize = QSize(wh[0].toInt(), wh[1].toInt());
+    options.windowSize = parseSize(parser.value(size));
+    if (options.windowSize.isEmpty())
+        return refuse(QStringLiteral("--size takes WIDTHxHEIGHT in pixels, each side from %1 to "
+                                     "%2, e.g. 405x720; got \"%3\"")
+                          .arg(MIN_WINDOW_SIDE)
+                          .arg(MAX_WINDOW_SIDE)
+                          .arg(parser.value(size)));
+
+    SingleInstanceGuard guard(storageRoot);
+    switch (guard.claim(QCoreApplication::arguments().mid(1))) {
+    case SingleInstanceGuard::Outcome::First:
+        break;
+    case SingleInstanceGuard::Outcome::HandedOver:
+        std::fprintf(stderr, "vembrik: already running on %s; brought it to the front\n",
+                     qPrintable(storageRoot));
+        return 0;
+    case SingleInstanceGuard::Outcome::Unanswered:
+        return refuse(
+            QStringLiteral("another Vembrik holds %1 and does not answer").arg(storageRoot));
+    }
+    Platform::installDefaults(storageRoot);
 
     VembrikEnglish entry(options);
+    QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &entry,
+                     [&entry](const QStringList &arguments) {
+                         qCInfo(lcApp) << "a second start asked for this app" << arguments;
+                         bringToFront(entry);
+                     });
+    TerminationSignals signals_;
+    QObject::connect(&signals_, &TerminationSignals::received, &app, [](int signal) {
+        qCInfo(lcApp) << "signal" << signal << "- quitting";
+        QCoreApplication::quit();
+    });
+    // List changes made in place reach the disk with the next write; this is the last.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { LocalSaveData::flush(); });
     if (beforeRun)
         beforeRun(entry);
     if (!entry.run())
         return 1;
-    qCInfo(lcApp) << "started, storage in" << AppSettings::storageRoot();
+    qCInfo(lcApp) << "started, storage in" << storageRoot;
     return QGuiApplication::exec();
 }

@@ -9,6 +9,12 @@ class VembrikEnglish;
 class AppMain
 {
 public:
+    // The exit code of a refused command line.
+    static constexpr int EXIT_USAGE = 2;
+    // --size bounds, in pixels a side.
+    static constexpr int MIN_WINDOW_SIDE = 200;
+    static constexpr int MAX_WINDOW_SIDE = 8192;
+
     static int run(int argc, char *argv[],
                    const std::function<void(VembrikEnglish &)> &beforeRun = {});
 };

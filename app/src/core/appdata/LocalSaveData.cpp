@@ -188,6 +188,12 @@ void LocalSaveData::transaction(const std::function<void()> &setters)
         save();
 }
 
+void LocalSaveData::flush()
+{
+    if (isOpen)
+        save();
+}
+
 void LocalSaveData::setWriteHook(std::function<void()> hook)
 {
     writeHook() = std::move(hook);

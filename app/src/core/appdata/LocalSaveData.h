@@ -24,6 +24,8 @@ public:
     // Runs setters with the writes held back, then writes the store once: a
     // kill at any moment leaves all of their values on disk or none.
     static void transaction(const std::function<void()> &setters);
+    // Writes the open store now, list changes made in place included.
+    static void flush();
     // Runs after every write of the store file (tests stop a writer here).
     static void setWriteHook(std::function<void()> hook);
 

@@ -174,7 +174,7 @@ void Root::openServices()
     AttendanceManager::init();
     // Only a record that was read can tell which reminders stand behind nothing.
     if (_appDB->openState() == AppDB::OpenState::Opened)
-        cancelUnbookedReminders();
+        reconcileReminders();
 }
 
 // The first run's defaults, then background play as the store now says.
@@ -198,21 +198,38 @@ void Root::loadTheme(AssetManager *assets)
     connect(_theme.get(), &BaseTheme::complete, this, &Root::onThemeComplete);
 }
 
-void Root::cancelUnbookedReminders()
+QList<NotificationsHelper::BookedReview> Root::bookedReviews(AppDB *db)
 {
-    if (!_appDB || !_notiHelper)
-        return;
-    QHash<int, double> booked;
-    _appDB->selectAllData(
+    QList<NotificationsHelper::BookedReview> booked;
+    if (!db)
+        return booked;
+    db->selectAllData(
         AppDB::PROGRESS_TABLE,
         [&booked](const AppDB::Rows &rows) {
             for (const QVariantMap &row : rows ? *rows : QList<QVariantMap>())
-                booked.insert(NotificationsHelper::setNotificationId(row.value("month").toInt(),
-                                                                     row.value("day").toInt()),
-                              row.value("pushtime").toDouble());
+                booked.append({row.value("month").toInt(), row.value("day").toInt(),
+                               row.value("repeat").toInt(), row.value("pushtime").toDouble()});
         },
         AppDB::OPTION_REVIEW_BOOKED);
-    _notiHelper->cancelUnbooked(booked);
+    return booked;
+}
+
+void Root::reconcileReminders()
+{
+    if (!_appDB || !_notiHelper)
+        return;
+    const QList<NotificationsHelper::BookedReview> booked = bookedReviews(_appDB);
+    // The silent list only needs the bookings that still stand.
+    QList<double> silent;
+    if (const QList<double> *stored = LocalSaveData::silentReviewTimes()) {
+        for (const NotificationsHelper::BookedReview &review : booked) {
+            if (stored->contains(review.pushtime))
+                silent.append(review.pushtime);
+        }
+        if (silent.size() != stored->size())
+            LocalSaveData::setSilentReviewTimes(silent);
+    }
+    _notiHelper->reconcile(booked, AppSettings::nowTime(), LocalSaveData::enableAlarm(), silent);
 }
 
 void Root::writeFirstRunDefaults()

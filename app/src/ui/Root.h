@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/NotificationsHelper.h"
 #include "view/screens/MainScreen.h"
 
 #include <QObject>
@@ -67,6 +68,9 @@ public:
     static ProcessIndicator *loaderInd();
     static NotificationsHelper *notiHelper();
 
+    // The reviews the study database holds booked (review time above 0).
+    static QList<NotificationsHelper::BookedReview> bookedReviews(AppDB *db);
+
     // Registers the attendance check on return to the foreground; only the
     // first call has an effect.
     static void addNativeEvent();
@@ -107,7 +111,7 @@ private:
     void applyRunSettings();
     void loadTheme(AssetManager *assets);
     void writeFirstRunDefaults();
-    void cancelUnbookedReminders();
+    void reconcileReminders();
     void onThemeComplete();
     void onSettingsLoaded(const QString &text);
     void showNetworkError();

@@ -6,7 +6,9 @@
 #include "platform/desktop/NotificationStore.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -282,6 +284,15 @@ void NotificationServiceTest::startsFromUnreadableStore()
 
     DesktopNotificationService service(_folder->path());
     QCOMPARE(ids(service.pending()), kept);
+    // A list that cannot be read at all is set aside as it was, not overwritten.
+    const QStringList aside =
+        QDir(_folder->path()).entryList({QFileInfo(store.path()).fileName() + ".unreadable-*"});
+    QCOMPARE(aside.size(), kept.isEmpty() && !content.isEmpty() ? 1 : 0);
+    if (!aside.isEmpty()) {
+        QFile asideFile(_folder->filePath(aside.first()));
+        QVERIFY(asideFile.open(QIODevice::ReadOnly));
+        QCOMPARE(asideFile.readAll(), content);
+    }
     service.schedule(reminder(1, 3600 * 1000.0));
     QCOMPARE(ids(NotificationStore(_folder->path()).load()), QList<int>({1}) + kept);
 }

@@ -1,4 +1,5 @@
 #include "Root.h"
+#include "appdata/AppDB.h"
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
@@ -6,6 +7,8 @@
 #include "platform/fake/FakePlatform.h"
 #include "utils/NotificationsHelper.h"
 #include "view/container/AlarmSettingDialog.h"
+#include "view/renderer/SettingRowModel.h"
+#include "view/screens/SettingScreen.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,9 +25,11 @@ namespace {
 
 constexpr double NOW = 1766448000789.0; // not on a whole second
 
-using Booked = QHash<int, double>;
+using Review = NotificationsHelper::BookedReview;
 
 } // namespace
+
+Q_DECLARE_METATYPE(Review)
 
 class TestReminders : public QObject
 {
@@ -337,24 +342,48 @@ private slots:
         QVERIFY(next->pending().isEmpty());
     }
 
-    // A start withdraws the reminders that no booked review stands behind (an
-    // app stopped between scheduling one and storing its review time).
-    void startWithdrawsUnbookedReminders_data()
+    // A start makes the pending reminders match the booked reviews: it
+    // withdraws those that no booking stands behind (an app stopped between
+    // scheduling one and storing its review time) and, with the alarm on,
+    // schedules again those a booking ahead has lost.
+    void startReconcilesReminders_data()
     {
         const double day = 86400 * 1000.0;
-        QTest::addColumn<Booked>("booked");
+        QTest::addColumn<QList<Review>>("booked");
+        QTest::addColumn<bool>("alarm");
+        QTest::addColumn<QList<double>>("silent");
         QTest::addColumn<QList<int>>("kept");
-        QTest::addRow("both booked")
-            << Booked{{102, NOW + day}, {103, NOW + 7 * day}} << QList<int>({102, 103, 7});
-        QTest::addRow("one not booked") << Booked{{103, NOW + 7 * day}} << QList<int>({103, 7});
+        QTest::addColumn<QList<int>>("restored");
+        const Review two{0, 2, 1, NOW + day}, three{0, 3, 2, NOW + 7 * day};
+        QTest::addRow("both booked") << QList<Review>{two, three} << true << QList<double>{}
+                                     << QList<int>{102, 103, 7} << QList<int>{};
+        QTest::addRow("one not booked") << QList<Review>{three} << true << QList<double>{}
+                                        << QList<int>{103, 7} << QList<int>{};
         QTest::addRow("booked at another time")
-            << Booked{{102, NOW + day + 1000}, {103, NOW + 7 * day}} << QList<int>({103, 7});
-        QTest::addRow("nothing booked") << Booked{} << QList<int>({7});
+            << QList<Review>{{0, 2, 1, NOW + day + 1000}, three} << true << QList<double>{}
+            << QList<int>{102, 103, 7} << QList<int>{102};
+        QTest::addRow("nothing booked")
+            << QList<Review>{} << true << QList<double>{} << QList<int>{7} << QList<int>{};
+        QTest::addRow("a booking lost its reminder")
+            << QList<Review>{two, three, {1, 9, 3, NOW + 30 * day}} << true << QList<double>{}
+            << QList<int>{102, 103, 209, 7} << QList<int>{209};
+        QTest::addRow("a booking already due gets none")
+            << QList<Review>{two, three, {1, 9, 3, NOW - 1000}} << true << QList<double>{}
+            << QList<int>{102, 103, 7} << QList<int>{};
+        QTest::addRow("alarm off: nothing restored")
+            << QList<Review>{two, three, {1, 9, 3, NOW + 30 * day}} << false << QList<double>{}
+            << QList<int>{102, 103, 7} << QList<int>{};
+        QTest::addRow("left silent by the alarm switch")
+            << QList<Review>{two, three, {1, 9, 3, NOW + 30 * day}} << true
+            << QList<double>{NOW + 30 * day} << QList<int>{102, 103, 7} << QList<int>{};
     }
-    void startWithdrawsUnbookedReminders()
+    void startReconcilesReminders()
     {
-        QFETCH(Booked, booked);
+        QFETCH(QList<Review>, booked);
+        QFETCH(bool, alarm);
+        QFETCH(QList<double>, silent);
         QFETCH(QList<int>, kept);
+        QFETCH(QList<int>, restored);
         const double day = 86400 * 1000.0;
         Root::notiHelper()->scheduleSetReview(0, 2, 0, 0, NOW + day);
         Root::notiHelper()->scheduleSetReview(0, 3, 0, 1, NOW + 7 * day);
@@ -365,13 +394,43 @@ private slots:
         other.fireTime = NOW + day;
         _fake.notifications->schedule(other);
 
-        Root::notiHelper()->cancelUnbooked(booked);
+        QCOMPARE(Root::notiHelper()->reconcile(booked, NOW, alarm, silent), restored);
         QList<int> pendingIds;
         for (const LocalNotification &n : _fake.notifications->pending())
             pendingIds.append(n.id);
         std::sort(pendingIds.begin(), pendingIds.end(),
                   [](int a, int b) { return (a == 7 ? 1000 : a) < (b == 7 ? 1000 : b); });
         QCOMPARE(pendingIds, kept);
+        // A restored reminder reads as a booking of that set would: lesson 6
+        // holds month 1 day 9, and three completions preselect thirty days.
+        for (const LocalNotification &n : _fake.notifications->pending()) {
+            if (n.id != 209)
+                continue;
+            QCOMPARE(n.title, NotificationsHelper::REVIEW_TITLE);
+            QCOMPARE(n.body, NotificationsHelper::reviewBody(2));
+            QCOMPARE(n.fireTime, NOW + 30 * day);
+            QCOMPARE(n.payload, NotificationsHelper::reviewPayload(6, 9));
+        }
+    }
+
+    // Switching the alarm on leaves the bookings of the time it was off
+    // without a reminder, and a later start does not bring them back.
+    void alarmSwitchedOnLeavesOldBookingsSilent()
+    {
+        const double day = 86400 * 1000.0;
+        AppDB db(_dir->filePath("study.sql"));
+        Root::setAppDB(&db);
+        db.updateProgressData(0, 0, 1023, 1, NOW + day);
+        SettingScreen settings;
+        settings.setSwitch(SettingRowModel::AlarmRow, false);
+        settings.setSwitch(SettingRowModel::AlarmRow, true);
+        QVERIFY(LocalSaveData::silentReviewTimes());
+        QCOMPARE(*LocalSaveData::silentReviewTimes(), QList<double>{NOW + day});
+        QCOMPARE(Root::notiHelper()->reconcile(Root::bookedReviews(&db), NOW, true,
+                                               *LocalSaveData::silentReviewTimes()),
+                 QList<int>{});
+        QVERIFY(_fake.notifications->pending().isEmpty());
+        Root::setAppDB(nullptr);
     }
 };
 

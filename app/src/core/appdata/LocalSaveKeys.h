@@ -22,4 +22,5 @@
     REAL_LIST(attendanceScores, setAttendanceScores)                                               \
     REAL_LIST(attendanceDate, setAttendanceDate)                                                   \
     REAL_LIST(attendanceExDate, setAttendanceExDate)                                               \
-    REAL(closeAdTimeStamp, setCloseAdTimeStamp)
+    REAL(closeAdTimeStamp, setCloseAdTimeStamp)                                                    \
+    REAL_LIST(silentReviewTimes, setSilentReviewTimes)

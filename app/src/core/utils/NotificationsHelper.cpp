@@ -6,7 +6,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 void NotificationsHelper::scheduleLocalNotification(int id, const QString &title,
@@ -40,19 +42,47 @@ void NotificationsHelper::cancelAll()
         service->cancelAll();
 }
 
-void NotificationsHelper::cancelUnbooked(const QHash<int, double> &booked)
+QList<int> NotificationsHelper::reconcile(const QList<BookedReview> &booked, double now,
+                                          bool restore, const QList<double> &silent)
 {
     LocalNotificationService *service = Platform::notifications();
     if (!service->isSupported())
-        return;
+        return {};
+    QHash<int, double> bookedAt;
+    for (const BookedReview &review : booked)
+        bookedAt.insert(setNotificationId(review.month, review.day), review.pushtime);
+    QSet<int> pending;
     for (const LocalNotification &n : service->pending()) {
-        const auto review = booked.constFind(n.id);
-        if (n.channel != CHANNEL_ID ||
-            (review != booked.constEnd() && std::abs(*review - n.fireTime) < 1))
+        if (n.channel != CHANNEL_ID)
             continue;
+        const auto review = bookedAt.constFind(n.id);
+        if (review != bookedAt.constEnd() && std::abs(*review - n.fireTime) < 1) {
+            pending.insert(n.id);
+            continue;
+        }
         qCInfo(lcReminders) << "reminder" << n.id << "has no booked review; withdrawn";
         service->cancel(n.id);
     }
+    QList<int> restored;
+    if (!restore)
+        return restored;
+    for (const BookedReview &review : booked) {
+        const int id = setNotificationId(review.month, review.day);
+        if (review.pushtime <= now || pending.contains(id) || silent.contains(review.pushtime))
+            continue;
+        qCInfo(lcReminders) << "booked review" << id << "had no reminder; scheduled again";
+        scheduleSetReview(review.month, review.day,
+                          review.month * StudyData::LESSONS_PER_MONTH +
+                              review.day / StudyData::SETS_PER_LESSON,
+                          preselectedChoice(review.repeat), review.pushtime);
+        restored.append(id);
+    }
+    return restored;
+}
+
+int NotificationsHelper::preselectedChoice(int repeat)
+{
+    return std::clamp(std::min(repeat, 3) - 1, 0, 2);
 }
 
 void NotificationsHelper::scheduleSetReview(int month, int day, int lesson, int choice,

@@ -2,6 +2,7 @@
 
 #include "base/DurableFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -59,8 +60,16 @@ QList<LocalNotification> NotificationStore::load(QString *error) const
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
     const QJsonValue list = doc.object().value(QLatin1String("pending"));
     if (parseError.error != QJsonParseError::NoError || !list.isArray()) {
+        // Kept for a later look, and out of the way of the list rebuilt from
+        // the study database at the next start.
+        const QString aside = _path + QStringLiteral(".unreadable-") +
+                              QString::number(QDateTime::currentMSecsSinceEpoch());
+        file.close();
+        const bool moved = QFile::rename(_path, aside);
         if (error)
-            *error = QStringLiteral("%1: not a notification list").arg(_path);
+            *error = QStringLiteral("%1: not a notification list%2")
+                         .arg(_path, moved ? QStringLiteral("; set aside as ") + aside
+                                           : QStringLiteral("; cannot set it aside"));
         return {};
     }
     QList<LocalNotification> pending;

@@ -79,7 +79,12 @@ void SettingScreen::setAlarm(bool on)
 {
     LocalSaveData::setEnableAlarm(on);
     if (on) {
-        // Reminders cancelled earlier stay cancelled; finished sets book new ones.
+        // Reminders cancelled earlier stay cancelled; finished sets book new
+        // ones. The start's check must not bring the old ones back either.
+        QList<double> silent;
+        for (const NotificationsHelper::BookedReview &review : Root::bookedReviews(Root::appDB()))
+            silent.append(review.pushtime);
+        LocalSaveData::setSilentReviewTimes(silent);
         Platform::toast()->show(ALARM_ON_TOAST);
         return;
     }

@@ -6,7 +6,7 @@
 #   check-install.sh <cmake> <build dir>
 set -euo pipefail
 cmake=$1
-build=$2
+build=$(cd "$2" && pwd)
 
 work=$(mktemp -d)
 app_pid=
@@ -16,6 +16,24 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "check-install: $*" >&2; exit 1; }
+
+# What the install takes from the build tree must be made by the targets that
+# scripts/run builds, so that an install right after it finds everything. Files
+# that ninja makes are checked; folders filled by a stamp and what configure
+# writes are not ninja's to tell.
+if [[ -f $build/build.ninja ]] && command -v ninja >/dev/null; then
+    # Every node the three targets reach, as ninja's graph labels them.
+    made=$(ninja -C "$build" -t graph vembrik vembrik-server coursebuilder |
+        sed -n 's/.*label="\([^"]*\)".*/\1/p')
+    while IFS= read -r path; do
+        rel=${path#"$build"/}
+        [[ $rel == "$path" ]] && continue # a source file
+        case $rel in app/vembrik | server/vembrik-server | tools/coursebuilder/coursebuilder) continue ;; esac
+        ninja -C "$build" -t query "$rel" >/dev/null 2>&1 || continue
+        grep -qxF "$rel" <<<"$made" ||
+            fail "the install takes $rel, which the run build (vembrik vembrik-server coursebuilder) does not make"
+    done < <(grep -ho 'FILES "[^"]*"' -r --include=cmake_install.cmake "$build" | sed 's/^FILES "//; s/"$//')
+fi
 
 prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" > "$work/install.log" ||

@@ -3,29 +3,33 @@ import Vembrik
 
 // The promotion: the picture on a white card, a tap opens the store page;
 // "닫 기" under the card closes it.
-Item {
+PopUpView {
     id: ad
     objectName: "promotion"
 
     required property ADContainerBackend popUp
 
-    width: ad.popUp.cardWidth
-    height: card.height + closeButton.anchors.topMargin + closeButton.height
+    implicitWidth: card.width
+    implicitHeight: card.height + closeButton.anchors.topMargin + closeButton.height
 
     Rectangle {
         id: card
         objectName: "promotionCard"
-        width: ad.popUp.cardWidth
-        height: ad.popUp.cardHeight
+        width: 520
+        // The card follows the picture once it is in; until then it is hidden
+        // and 70% of the design height.
+        height: ad.popUp.isComplete ? picture.height + 2 * picture.y : Math.trunc(RootBackend.designHeight * 0.7)
         color: "white"
         visible: ad.popUp.isComplete
 
         Image {
+            id: picture
             objectName: "promotionPicture"
             x: 5
             y: 5
-            width: ad.popUp.pictureWidth
-            height: ad.popUp.pictureHeight
+            width: 510
+            // 510 wide with the picture's aspect ratio kept.
+            height: ad.popUp.isComplete ? Math.max(1, Math.round(picture.width * ad.popUp.pictureSize.height / ad.popUp.pictureSize.width)) : 0
             source: ad.popUp.pictureSource
             fillMode: Image.Stretch
             // Dims while pressed; it does not shrink.

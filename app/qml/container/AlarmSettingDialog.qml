@@ -9,7 +9,11 @@ PopUpPanel {
 
     required property AlarmSettingDialogBackend popUp
 
-    height: dialog.popUp.panelHeight
+    // Simple mode leaves room for the message, the choices and an 85-unit
+    // confirm button in gaps like the full chooser's. Both modes come to rest
+    // where the attendance card does: centred as if 620 high.
+    implicitHeight: dialog.popUp.isSimple ? 410 : 610
+    slideMargin: 620 - dialog.implicitHeight
     title: dialog.popUp.title
 
     Image {

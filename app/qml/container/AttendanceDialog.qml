@@ -9,7 +9,9 @@ PopUpPanel {
 
     required property AttendanceDialogBackend popUp
 
-    height: 605
+    implicitHeight: 605
+    // At rest where the review-time chooser is: centred as if 620 high.
+    slideMargin: 620 - dialog.implicitHeight
     title: "최근 일주일 출결표"
 
     Image {

@@ -15,7 +15,8 @@ PopUpPanel {
     readonly property int halfButtonWidth: 222
     readonly property int buttonGap: 26
 
-    height: dialog.popUp.panelHeight
+    // The caller picks the panel's height.
+    implicitHeight: dialog.popUp.panelHeight
     title: dialog.popUp.title
 
     Text {

@@ -2,12 +2,12 @@ import QtQuick
 import Vembrik
 
 // The pop-up panel "PuBg" with its title band across the top.
-Item {
+PopUpView {
     id: panel
 
     property string title
 
-    width: 520
+    implicitWidth: 520
 
     NineSlice {
         anchors.fill: parent

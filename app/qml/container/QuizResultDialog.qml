@@ -9,7 +9,7 @@ PopUpPanel {
 
     required property QuizResultDialogBackend popUp
 
-    height: 610
+    implicitHeight: 610
     title: "테스트완료"
 
     Image {

@@ -9,8 +9,8 @@ PopUpPanel {
 
     required property TutorInfoContainerBackend popUp
 
-    width: 510
-    height: 680
+    implicitWidth: 510
+    implicitHeight: 680
     title: "선생님 소개"
 
     Image {

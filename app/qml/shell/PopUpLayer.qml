@@ -2,7 +2,8 @@ import QtQuick
 import Vembrik
 
 // The pop-up layer: every open pop-up over its own dark overlay, the last one
-// on top. A pop-up slides in from below the screen unless it is centred.
+// on top. A pop-up slides in from below the screen unless it is centred; each
+// is placed by the size its view gives itself.
 Item {
     id: popUpLayer
     objectName: "popUpLayer"
@@ -17,7 +18,11 @@ Item {
             required property url view
             required property bool modal
             required property int placement
-            required property int targetY
+
+            readonly property PopUpView shown: loader.item as PopUpView
+            readonly property bool slides: entry.placement === PopUpManager.SlideIn
+            // Where a slide-in comes to rest: centred, truncated to a whole unit.
+            readonly property int restY: entry.shown ? Math.trunc((entry.height - entry.shown.implicitHeight - entry.shown.slideMargin) / 2) : 0
 
             width: parent ? parent.width : 0
             height: parent ? parent.height : 0
@@ -29,16 +34,12 @@ Item {
 
             Loader {
                 id: loader
-                x: loader.item ? (entry.width - (loader.item as Item).width) / 2 : 0
-                y: entry.placement === PopUpManager.SlideIn ? entry.height : entry.targetY
+                x: entry.shown ? (entry.width - entry.shown.width) / 2 : 0
+                y: entry.slides ? entry.height : (entry.shown ? (entry.height - entry.shown.height) / 2 : 0)
 
                 onLoaded: {
-                    if (entry.placement === PopUpManager.SlideIn) {
-                        slide.to = entry.targetY;
+                    if (entry.slides)
                         slide.start();
-                    } else {
-                        loader.y = (entry.height - (loader.item as Item).height) / 2;
-                    }
                 }
 
                 Component.onCompleted: loader.setSource(entry.view, {
@@ -48,8 +49,10 @@ Item {
 
             PopUpSlideIn {
                 id: slide
+                objectName: "popUpSlide"
                 target: loader
                 from: entry.height
+                to: entry.restY
             }
         }
     }

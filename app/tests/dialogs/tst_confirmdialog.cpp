@@ -1,7 +1,15 @@
 #include "appdata/AppSettings.h"
+#include "manager/PromotionEntry.h"
+#include "view/container/ADContainer.h"
+#include "view/container/AlarmSettingDialog.h"
+#include "view/container/AttendanceDialog.h"
 #include "view/container/ConfirmDialog.h"
 #include "view/container/PopUpManager.h"
+#include "view/container/QuizResultDialog.h"
+#include "view/container/TutorInfoContainer.h"
+#include "view/screens/IntroScreen.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -9,12 +17,97 @@
 #include <QTest>
 #include <memory>
 
+namespace {
+
+QQuickItem *itemNamed(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The pop-ups whose views the layer sizes and places.
+enum class Kind {
+    Confirm,
+    OneButtonConfirm,
+    AlarmFull,
+    AlarmSimple,
+    Attendance,
+    QuizResult,
+    Tutor
+};
+
+void open(Kind kind)
+{
+    switch (kind) {
+    case Kind::Confirm:
+        (new ConfirmDialog("확인 메세지", "앱을 종료하시겠습니까?", 350, "종  료", true))->show();
+        break;
+    case Kind::OneButtonConfirm:
+        (new ConfirmDialog("정보", "인터넷연결을 확인해주세요.", 330, "확   인", false))->show();
+        break;
+    case Kind::AlarmFull:
+        (new AlarmSettingDialog(1))->show();
+        break;
+    case Kind::AlarmSimple:
+        (new AlarmSettingDialog(0, true))->show();
+        break;
+    case Kind::Attendance:
+        (new AttendanceDialog)->show();
+        break;
+    case Kind::QuizResult:
+        (new QuizResultDialog(100))->show();
+        break;
+    case Kind::Tutor:
+        TutorInfoContainer::show();
+        break;
+    }
+}
+
+} // namespace
+
 class TestConfirmDialog : public QObject
 {
     Q_OBJECT
 
 private:
+    std::unique_ptr<QQmlEngine> _engine;
+    std::unique_ptr<QQuickItem> _layerView;
+
     PopUpManager *layer() { return PopUpManager::instance(); }
+
+    // The pop-up layer's view over a stage of the given design height.
+    QQuickItem *renderLayer(int designHeight)
+    {
+        AppSettings::height = designHeight;
+        _engine = std::make_unique<QQmlEngine>();
+        _engine->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(_engine.get());
+        component.setData("import Vembrik\nPopUpLayer { width: 640; height: " +
+                              QByteArray::number(designHeight) + " }",
+                          QUrl());
+        _layerView.reset(qobject_cast<QQuickItem *>(component.create()));
+        if (!_layerView)
+            qWarning() << component.errorString();
+        return _layerView.get();
+    }
+
+    // Where a pop-up's view lies on the stage, once its slide-in is over.
+    QRectF restingPlace(QQuickItem *view)
+    {
+        QQuickItem *entry = view && view->parentItem() ? view->parentItem()->parentItem() : nullptr;
+        QObject *slide =
+            entry ? entry->findChild<QObject *>(QStringLiteral("popUpSlide")) : nullptr;
+        if (!slide || !QTest::qWaitFor([&] { return !slide->property("running").toBool(); }, 3000))
+            return QRectF();
+        return view->mapRectToItem(_layerView.get(), QRectF(0, 0, view->width(), view->height()));
+    }
 
 private slots:
     void init() { AppSettings::height = 1138; }
@@ -22,6 +115,8 @@ private slots:
     {
         layer()->removeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        _layerView.reset();
+        _engine.reset();
     }
 
     void layout_data()
@@ -46,27 +141,128 @@ private slots:
         QFETCH(int, buttonY);
         QFETCH(int, restY);
         auto *d = new ConfirmDialog("정보", "인터넷연결을 확인해주세요.", height, "확   인", hasNo);
-        // The view lays the buttons out from the backend's meaning.
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import Vembrik\nConfirmDialog {}", QUrl());
-        std::unique_ptr<QObject> view(
-            component.createWithInitialProperties({{"popUp", QVariant::fromValue(d)}}));
-        QVERIFY2(view, qPrintable(component.errorString()));
-        auto *yes = view->findChild<QQuickItem *>(QStringLiteral("confirmYes"));
-        auto *no = view->findChild<QQuickItem *>(QStringLiteral("confirmNo"));
+        // The view lays the panel and the buttons out from the backend's meaning.
+        QVERIFY(renderLayer(1138));
+        d->show();
+        QQuickItem *view = itemNamed(_layerView.get(), QStringLiteral("confirmDialog"));
+        QVERIFY(view);
+        auto *yes = itemNamed(view, QStringLiteral("confirmYes"));
+        auto *no = itemNamed(view, QStringLiteral("confirmNo"));
         QVERIFY(yes && no);
+        QCOMPARE(int(view->implicitHeight()), height);
         QCOMPARE(int(yes->x()), yesX);
         QCOMPARE(int(yes->width()), yesWidth);
         QCOMPARE(int(yes->y()), buttonY);
         QCOMPARE(no->isVisible(), hasNo);
         QCOMPARE(int(no->y()), buttonY);
         QCOMPARE(d->labelNo(), QStringLiteral("취  소"));
-        d->show();
+        QCOMPARE(restingPlace(view), QRectF(60, restY, 520, height));
         const QModelIndex top = layer()->index(layer()->count() - 1);
-        QCOMPARE(top.data(PopUpManager::TargetYRole).toInt(), restY);
         QCOMPARE(top.data(PopUpManager::ModalRole).toBool(), true);
+    }
+
+    void slideInComesToRest_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("designHeight");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QRectF>("rest");
+        // Centred by the panel's own height, truncated.
+        QTest::addRow("exit question")
+            << int(Kind::Confirm) << 1138 << "confirmDialog" << QRectF(60, 394, 520, 350);
+        QTest::addRow("one-button notice")
+            << int(Kind::OneButtonConfirm) << 1138 << "confirmDialog" << QRectF(60, 404, 520, 330);
+        QTest::addRow("odd design height")
+            << int(Kind::Confirm) << 1137 << "confirmDialog" << QRectF(60, 393, 520, 350);
+        QTest::addRow("quiz result")
+            << int(Kind::QuizResult) << 1138 << "quizResultDialog" << QRectF(60, 264, 520, 610);
+        QTest::addRow("tutor introduction")
+            << int(Kind::Tutor) << 1138 << "tutorInfo" << QRectF(65, 229, 510, 680);
+        // The chooser and the attendance card rest as if 620 high.
+        QTest::addRow("review-time chooser")
+            << int(Kind::AlarmFull) << 1138 << "alarmSettingDialog" << QRectF(60, 259, 520, 610);
+        QTest::addRow("simple chooser rests where the full one does")
+            << int(Kind::AlarmSimple) << 1138 << "alarmSettingDialog" << QRectF(60, 259, 520, 410);
+        QTest::addRow("simple chooser, odd design height")
+            << int(Kind::AlarmSimple) << 1137 << "alarmSettingDialog" << QRectF(60, 258, 520, 410);
+        QTest::addRow("attendance card")
+            << int(Kind::Attendance) << 1138 << "attendanceDialog" << QRectF(60, 259, 520, 605);
+    }
+    void slideInComesToRest()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, designHeight);
+        QFETCH(QString, view);
+        QFETCH(QRectF, rest);
+        QVERIFY(renderLayer(designHeight));
+        open(Kind(kind));
+        QQuickItem *shown = itemNamed(_layerView.get(), view);
+        QVERIFY(shown);
+        QCOMPARE(shown->implicitHeight(), rest.height());
+        // From the bottom edge of the design space up.
+        QCOMPARE(shown->mapToItem(_layerView.get(), QPointF(0, 0)).y(), qreal(designHeight));
+        QCOMPARE(restingPlace(shown), rest);
+    }
+
+    void promotionCentredWithoutSlide_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<int>("shownHeight");
+        QTest::addRow("very tall 510x2000") << QSize(510, 2000) << 2000;
+        QTest::addRow("very wide 2000x100") << QSize(2000, 100) << 26;
+        QTest::addRow("small, scaled up") << QSize(255, 300) << 600;
+        QTest::addRow("square") << QSize(1020, 1020) << 510;
+        QTest::addRow("landscape") << QSize(400, 200) << 255;
+    }
+    void promotionCentredWithoutSlide()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(int, shownHeight);
+        QVERIFY(renderLayer(1138));
+        // Handed its picture: nothing is fetched.
+        PromotionEntry entry;
+        entry.load = QStringLiteral("false");
+        ADContainer *ad = IntroScreen::showPromotion(entry);
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        ad->setPicture(image);
+        QQuickItem *shown = itemNamed(_layerView.get(), QStringLiteral("promotion"));
+        QVERIFY(shown);
+        QQuickItem *card = itemNamed(shown, QStringLiteral("promotionCard"));
+        QQuickItem *face = itemNamed(shown, QStringLiteral("promotionPicture"));
+        QQuickItem *close = itemNamed(shown, QStringLiteral("promotionClose"));
+        QVERIFY(card && face && close);
+        // The picture 510 wide, its aspect kept, set 5 into a 520-wide card.
+        QCOMPARE(face->position(), QPointF(5, 5));
+        QCOMPARE(face->size(), QSizeF(510, shownHeight));
+        QCOMPARE(card->size(), QSizeF(520, shownHeight + 10));
+        // "닫 기" centred 15 under the card.
+        QCOMPARE(close->position(), QPointF(170, shownHeight + 10 + 15));
+        QCOMPARE(close->size(), QSizeF(180, 45));
+        const qreal height = shownHeight + 10 + 15 + 45;
+        QCOMPARE(shown->implicitHeight(), height);
+        // At the centre at once: no slide.
+        QCOMPARE(shown->mapRectToItem(_layerView.get(), QRectF(0, 0, 520, height)),
+                 QRectF(60, (1138 - height) / 2, 520, height));
+    }
+
+    void promotionCardBeforeItsPicture()
+    {
+        PromotionEntry entry;
+        entry.load = QStringLiteral("false");
+        ADContainer ad(entry);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import Vembrik\nADContainer {}", QUrl());
+        std::unique_ptr<QObject> view(
+            component.createWithInitialProperties({{"popUp", QVariant::fromValue(&ad)}}));
+        QVERIFY2(view, qPrintable(component.errorString()));
+        auto *card = view->findChild<QQuickItem *>(QStringLiteral("promotionCard"));
+        QVERIFY(card);
+        // Hidden, and 70% of the design height until the picture is in.
+        QVERIFY(!card->isVisible());
+        QCOMPARE(card->size(), QSizeF(520, 796));
     }
 
     void defaults()

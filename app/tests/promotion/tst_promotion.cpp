@@ -169,33 +169,27 @@ private slots:
         QCOMPARE(entry->imgurl, imgurl);
     }
 
-    void pictureScaledTo510Wide_data()
+    // How the view scales the picture is the dialogs test's.
+    void pictureComesInWhole_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::addColumn<int>("shownHeight");
-        QTest::addRow("very tall 510x2000") << 510 << 2000 << 2000;
-        QTest::addRow("very wide 2000x100") << 2000 << 100 << 26;
-        QTest::addRow("small, scaled up") << 255 << 300 << 600;
-        QTest::addRow("square") << 1020 << 1020 << 510;
+        QTest::addRow("very tall 510x2000") << 510 << 2000;
+        QTest::addRow("very wide 2000x100") << 2000 << 100;
+        QTest::addRow("small") << 255 << 300;
+        QTest::addRow("square") << 1020 << 1020;
     }
-    void pictureScaledTo510Wide()
+    void pictureComesInWhole()
     {
         QFETCH(int, width);
         QFETCH(int, height);
-        QFETCH(int, shownHeight);
-        QCOMPARE(ADContainer::scaledHeight(QSize(width, height)), shownHeight);
-
         serve("/ad/promo.png", picture(width, height));
-        ADContainer ad(IntroScreen::AD_CARD_WIDTH, 796, entryFor(_server->url("/ad/promo.png")));
-        QCOMPARE(ad.cardHeight(), 796); // until the picture is in
+        ADContainer ad(entryFor(_server->url("/ad/promo.png")));
         QVERIFY(!ad.isComplete());
+        QVERIFY(ad.pictureSize().isEmpty()); // until the picture is in
         QSignalSpy completed(&ad, &ADContainer::completed);
         QVERIFY(completed.wait(5000));
-        QCOMPARE(ad.cardWidth(), 520);
-        QCOMPARE(ad.pictureWidth(), 510);
-        QCOMPARE(ad.pictureHeight(), shownHeight);
-        QCOMPARE(ad.cardHeight(), shownHeight + 10);
+        QCOMPARE(ad.pictureSize(), QSize(width, height));
         QVERIFY(ad.pictureSource().startsWith("data:image/png;base64,"));
         const QImage shown =
             QImage::fromData(QByteArray::fromBase64(ad.pictureSource().mid(22).toLatin1()), "PNG");
@@ -205,10 +199,10 @@ private slots:
     void jpegPicture()
     {
         serve("/ad/promo.jpg", picture(400, 200, "JPEG"));
-        ADContainer ad(520, 796, entryFor(_server->url("/ad/promo.jpg")));
+        ADContainer ad(entryFor(_server->url("/ad/promo.jpg")));
         QSignalSpy completed(&ad, &ADContainer::completed);
         QVERIFY(completed.wait(5000));
-        QCOMPARE(ad.pictureHeight(), 255);
+        QCOMPARE(ad.pictureSize(), QSize(400, 200));
     }
 
     void pictureThatNeverComes_data()
@@ -310,7 +304,7 @@ private slots:
     {
         AppSettings::isIOS = true;
         serve("/ad/promo.png", picture(100, 100));
-        ADContainer ad(520, 796, entryFor(_server->url("/ad/promo.png")));
+        ADContainer ad(entryFor(_server->url("/ad/promo.png")));
         ad.pressPicture(); // before the picture: nothing
         QVERIFY(_fakes.urlOpener->openedUrls.isEmpty());
         QSignalSpy completed(&ad, &ADContainer::completed);
@@ -336,7 +330,7 @@ private slots:
         serve("/ad/promo.png", picture(100, 100));
         PromotionEntry entry = entryFor(_server->url("/ad/promo.png"));
         entry.load = QStringLiteral("false");
-        ADContainer ad(520, 796, entry);
+        ADContainer ad(entry);
         QTest::qWait(200);
         QVERIFY(!ad.isComplete());
         QCOMPARE(_server->requestCount("/ad/promo.png"), 0);

@@ -261,6 +261,12 @@ private slots:
         QCOMPARE(_driver->text("quizResultScore"), QStringLiteral("%1점").arg(score));
         QCOMPARE(_driver->text("quizResultComment"), comment);
         QCOMPARE(_driver->text("popUpTitle"), QStringLiteral("테스트완료"));
+        // The 520 x 610 panel at rest in the centre.
+        QQuickItem *panel = _driver->find("quizResultDialog");
+        QVERIFY(panel);
+        QCOMPARE(panel->mapRectToItem(_driver->find("stage"),
+                                      QRectF(0, 0, panel->width(), panel->height())),
+                 QRectF(60, (AppSettings::height - 610) / 2, 520, 610));
         QCOMPARE(storedScore(), score);
         QVERIFY(StudyData::curStudyListItems().isEmpty());
         _driver->screenshot(QStringLiteral("quiz-result-%1").arg(score));

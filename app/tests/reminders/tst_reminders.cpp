@@ -103,23 +103,21 @@ private slots:
 
     void looks_data()
     {
+        // The panel's size and resting place are the view's: the dialogs test.
         QTest::addColumn<bool>("simple");
-        QTest::addColumn<int>("height");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::addRow("full") << false << 610 << "학습완료"
+        QTest::addRow("full") << false << "학습완료"
                               << "학습한 내용을 완전히 잊기 전에\n복습할 시점을 정해주세요.";
-        QTest::addRow("simple") << true << 410 << "학습예약"
+        QTest::addRow("simple") << true << "학습예약"
                                 << "학습하실 시점을 정해주세요";
     }
     void looks()
     {
         QFETCH(bool, simple);
-        QFETCH(int, height);
         QFETCH(QString, title);
         QFETCH(QString, message);
         AlarmSettingDialog dialog(0, simple);
-        QCOMPARE(dialog.panelHeight(), height);
         QCOMPARE(dialog.title(), title);
         QCOMPARE(dialog.message(), message);
         QCOMPARE(AlarmSettingDialog::choicePicture(1, true), QStringLiteral("PuBtnWeek_s"));

@@ -177,6 +177,11 @@ private slots:
         QVERIFY(_driver->waitForItem("tutorInfo"));
         QTest::qWait(700); // the slide-in
         QCOMPARE(_driver->text("popUpTitle"), QStringLiteral("선생님 소개"));
+        // The 510 x 680 panel at rest in the centre.
+        QQuickItem *panel = _driver->find("tutorInfo");
+        QCOMPARE(panel->mapRectToItem(_driver->find("stage"),
+                                      QRectF(0, 0, panel->width(), panel->height())),
+                 QRectF(65, (AppSettings::height - 680) / 2, 510, 680));
         _driver->screenshot("settings-tutor");
         QVERIFY(_driver->tap("tutorSocial"));
         QVERIFY(_driver->tap("tutorVideo"));

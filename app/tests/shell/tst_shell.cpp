@@ -271,6 +271,11 @@ private slots:
         // The first start of the day opened the card; the cat opens it again.
         QVERIFY(_driver->waitForItem("attendanceDialog"));
         QTest::qWait(600);
+        // 520 x 605, at rest where a 620-high card is centred.
+        QQuickItem *card = _driver->find("attendanceDialog");
+        QCOMPARE(card->mapRectToItem(_driver->find("stage"),
+                                     QRectF(0, 0, card->width(), card->height())),
+                 QRectF(60, (AppSettings::height - 620) / 2, 520, 605));
         _driver->screenshot("attendance-card");
         QVERIFY(_driver->tap("attendanceConfirm"));
         QVERIFY(_driver->waitFor([] { return PopUpManager::instance()->count() == 0; }));

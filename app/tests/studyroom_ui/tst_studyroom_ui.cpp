@@ -458,6 +458,9 @@ private slots:
         QTest::qWait(700); // the slide-in
         QQuickItem *panel = _driver->find("alarmSettingDialog");
         QCOMPARE(panel->height(), simple ? 410.0 : 610.0);
+        // Both modes at rest where a 620-high card is centred.
+        QCOMPARE(panel->mapToItem(_driver->find("stage"), QPointF(0, 0)),
+                 QPointF(60, (AppSettings::height - 620) / 2));
         QCOMPARE(_driver->text("popUpTitle"),
                  simple ? QStringLiteral("학습예약") : QStringLiteral("학습완료"));
         QCOMPARE(_driver->text("alarmMessage"),

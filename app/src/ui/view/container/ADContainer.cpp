@@ -9,12 +9,8 @@
 #include <QBuffer>
 #include <QUrl>
 
-#include <algorithm>
-#include <cmath>
-
-ADContainer::ADContainer(int cardWidth, int cardHeight, const PromotionEntry &entry,
-                         QObject *parent)
-    : QObject(parent), _cardWidth(cardWidth), _cardHeight(cardHeight), _entry(entry)
+ADContainer::ADContainer(const PromotionEntry &entry, QObject *parent)
+    : QObject(parent), _entry(entry)
 {
     if (!_entry.isOn())
         return;
@@ -26,14 +22,6 @@ ADContainer::ADContainer(int cardWidth, int cardHeight, const PromotionEntry &en
 }
 
 ADContainer::~ADContainer() = default;
-
-int ADContainer::scaledHeight(const QSize &pictureSize)
-{
-    if (pictureSize.width() <= 0 || pictureSize.height() <= 0)
-        return 0;
-    return std::max(
-        1, int(std::lround(double(PICTURE_WIDTH) * pictureSize.height() / pictureSize.width())));
-}
 
 QString ADContainer::marketUrl(const PromotionEntry &entry, bool isIOS)
 {
@@ -53,8 +41,7 @@ void ADContainer::setPicture(const QImage &picture)
         return;
     }
     _pictureSource = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-    _pictureHeight = scaledHeight(picture.size());
-    _cardHeight = _pictureHeight + 2 * CARD_MARGIN;
+    _pictureSize = picture.size();
     _complete = true;
     emit completed();
 }

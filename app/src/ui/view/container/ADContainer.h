@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,32 +18,22 @@ class ADContainer : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(ADContainerBackend)
     QML_UNCREATABLE("Made by the intro screen's promotion check")
-    Q_PROPERTY(int cardWidth READ cardWidth CONSTANT)
-    Q_PROPERTY(int cardHeight READ cardHeight NOTIFY completed)
-    Q_PROPERTY(int pictureWidth READ pictureWidth CONSTANT)
-    Q_PROPERTY(int pictureHeight READ pictureHeight NOTIFY completed)
+    Q_PROPERTY(QSize pictureSize READ pictureSize NOTIFY completed)
     Q_PROPERTY(QString pictureSource READ pictureSource NOTIFY completed)
     Q_PROPERTY(bool isComplete READ isComplete NOTIFY completed)
     Q_PROPERTY(QString closeLabel READ closeLabel CONSTANT)
 
 public:
-    static constexpr int PICTURE_WIDTH = 510;
-    static constexpr int CARD_MARGIN = 5;
     static inline const QString CLOSE_LABEL = QStringLiteral("닫 기");
 
-    ADContainer(int cardWidth, int cardHeight, const PromotionEntry &entry,
-                QObject *parent = nullptr);
+    explicit ADContainer(const PromotionEntry &entry, QObject *parent = nullptr);
     ~ADContainer() override;
 
-    // Height of a picture shown PICTURE_WIDTH wide with its aspect ratio kept.
-    static int scaledHeight(const QSize &pictureSize);
     // The store page the picture opens on this platform.
     static QString marketUrl(const PromotionEntry &entry, bool isIOS);
 
-    int cardWidth() const { return _cardWidth; }
-    int cardHeight() const { return _cardHeight; }
-    int pictureWidth() const { return PICTURE_WIDTH; }
-    int pictureHeight() const { return _pictureHeight; }
+    // The decoded picture's own size in pixels; empty until it is in.
+    QSize pictureSize() const { return _pictureSize; }
     QString pictureSource() const { return _pictureSource; }
     bool isComplete() const { return _complete; }
     QString closeLabel() const { return CLOSE_LABEL; }
@@ -64,9 +55,7 @@ signals:
     void closeRequested();
 
 private:
-    int _cardWidth;
-    int _cardHeight;
-    int _pictureHeight = 0;
+    QSize _pictureSize;
     PromotionEntry _entry;
     QString _pictureSource;
     bool _complete = false;

@@ -41,8 +41,7 @@ QString AlarmSettingDialog::choicePicture(int index, bool selected)
 void AlarmSettingDialog::show()
 {
     PopUpManager::instance()->addPopUp(
-        this, QUrl(QStringLiteral("qrc:/Vembrik/qml/container/AlarmSettingDialog.qml")),
-        SLIDE_HEIGHT, PopUpManager::SlideIn, PopUpManager::centredY(SLIDE_HEIGHT));
+        this, QUrl(QStringLiteral("qrc:/Vembrik/qml/container/AlarmSettingDialog.qml")));
 }
 
 void AlarmSettingDialog::tapChoice(int index)

@@ -12,17 +12,11 @@ class AlarmSettingDialog : public QObject
     QML_NAMED_ELEMENT(AlarmSettingDialogBackend)
     QML_UNCREATABLE("Created by the screen that asks for a review time")
     Q_PROPERTY(bool isSimple READ isSimple CONSTANT)
-    Q_PROPERTY(int panelHeight READ panelHeight CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
 
 public:
-    // Room for the message, the choices and an 85-unit confirm button in
-    // gaps like the full chooser's.
-    static constexpr int SIMPLE_HEIGHT = 410;
-    static constexpr int FULL_HEIGHT = 610;
-    static constexpr int SLIDE_HEIGHT = 620;
     static constexpr int CHOICES = 3;
     static inline const QString CONFIRM_LABEL = QStringLiteral("확     인");
 
@@ -30,7 +24,6 @@ public:
     explicit AlarmSettingDialog(int idxSelected, bool isSimple = false, QObject *parent = nullptr);
 
     bool isSimple() const { return _isSimple; }
-    int panelHeight() const { return _isSimple ? SIMPLE_HEIGHT : FULL_HEIGHT; }
     QString title() const;
     QString message() const;
     // -1 when nothing is chosen.

@@ -27,8 +27,7 @@ AttendanceDialog::AttendanceDialog(QObject *parent)
 void AttendanceDialog::show()
 {
     PopUpManager::instance()->addPopUp(
-        this, QUrl(QStringLiteral("qrc:/Vembrik/qml/container/AttendanceDialog.qml")), SLIDE_HEIGHT,
-        PopUpManager::SlideIn, PopUpManager::centredY(SLIDE_HEIGHT));
+        this, QUrl(QStringLiteral("qrc:/Vembrik/qml/container/AttendanceDialog.qml")));
 }
 
 void AttendanceDialog::open()

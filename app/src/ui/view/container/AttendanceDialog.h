@@ -16,8 +16,6 @@ class AttendanceDialog : public QObject
 
 public:
     static constexpr int DAYS_SHOWN = 7;
-    static constexpr int PANEL_HEIGHT = 605;
-    static constexpr int SLIDE_HEIGHT = 620;
     static inline const QString TITLE = QStringLiteral("최근 일주일 출결표");
     static inline const QString CONFIRM_LABEL = QStringLiteral("확     인");
 

@@ -22,7 +22,7 @@ void ConfirmDialog::setNoCallback(std::function<void()> fn)
 void ConfirmDialog::show()
 {
     PopUpManager::instance()->addPopUp(
-        this, QUrl(QStringLiteral("qrc:/Vembrik/qml/container/ConfirmDialog.qml")), _height);
+        this, QUrl(QStringLiteral("qrc:/Vembrik/qml/container/ConfirmDialog.qml")));
 }
 
 void ConfirmDialog::pressYes()

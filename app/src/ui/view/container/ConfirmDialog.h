@@ -20,14 +20,14 @@ class ConfirmDialog : public QObject
     Q_PROPERTY(bool hasNo READ hasNo CONSTANT)
 
 public:
-    static constexpr int DEFAULT_HEIGHT = 350;
     static inline const QString DEFAULT_YES = QStringLiteral("확  인");
     static inline const QString LABEL_NO = QStringLiteral("취  소");
     static inline const QString OK_WIDE = QStringLiteral("확   인");
 
-    explicit ConfirmDialog(const QString &title, const QString &content,
-                           int height = DEFAULT_HEIGHT, const QString &labelYes = DEFAULT_YES,
-                           bool hasNo = true, QObject *parent = nullptr);
+    // height is the panel's, chosen by the caller and applied by the view.
+    explicit ConfirmDialog(const QString &title, const QString &content, int height = 350,
+                           const QString &labelYes = DEFAULT_YES, bool hasNo = true,
+                           QObject *parent = nullptr);
 
     void setYesCallback(std::function<void()> fn) { _yesCallback = std::move(fn); }
     void setNoCallback(std::function<void()> fn);

@@ -1,7 +1,5 @@
 #include "view/container/PopUpManager.h"
 
-#include "appdata/AppSettings.h"
-
 #include <QQmlEngine>
 
 PopUpManager::PopUpManager(QObject *parent) : QAbstractListModel(parent) {}
@@ -19,13 +17,7 @@ PopUpManager *PopUpManager::create(QQmlEngine *, QJSEngine *)
     return layer;
 }
 
-int PopUpManager::centredY(int height)
-{
-    return (AppSettings::height - height) / 2;
-}
-
-void PopUpManager::addPopUp(QObject *popUp, const QUrl &view, int height, Placement placement,
-                            int targetY, bool modal)
+void PopUpManager::addPopUp(QObject *popUp, const QUrl &view, Placement placement, bool modal)
 {
     if (!popUp || isOpen(popUp))
         return;
@@ -34,7 +26,6 @@ void PopUpManager::addPopUp(QObject *popUp, const QUrl &view, int height, Placem
     entry.view = view;
     entry.modal = modal;
     entry.placement = placement;
-    entry.targetY = targetY >= 0 ? targetY : centredY(height);
     const int row = int(_entries.size());
     beginInsertRows(QModelIndex(), row, row);
     _entries.append(entry);
@@ -108,8 +99,6 @@ QVariant PopUpManager::data(const QModelIndex &index, int role) const
         return e.modal;
     case PlacementRole:
         return int(e.placement);
-    case TargetYRole:
-        return e.targetY;
     default:
         return {};
     }
@@ -120,6 +109,5 @@ QHash<int, QByteArray> PopUpManager::roleNames() const
     return {{PopUpRole, "popUp"},
             {ViewRole, "view"},
             {ModalRole, "modal"},
-            {PlacementRole, "placement"},
-            {TargetYRole, "targetY"}};
+            {PlacementRole, "placement"}};
 }

@@ -22,20 +22,21 @@ public:
     static constexpr double OVERLAY_OPACITY = 0.8;
     static constexpr int SLIDE_IN_MS = 500;
 
+    // The layer's view places each pop-up by its own size.
     enum Placement {
-        SlideIn, // from the bottom of the design space to targetY
-        Centred  // placed at the centre by the layer, no slide
+        SlideIn, // from the bottom of the design space up to its resting place
+        Centred  // at the centre, no slide
     };
     Q_ENUM(Placement)
 
-    enum Roles { PopUpRole = Qt::UserRole + 1, ViewRole, ModalRole, PlacementRole, TargetYRole };
+    enum Roles { PopUpRole = Qt::UserRole + 1, ViewRole, ModalRole, PlacementRole };
 
     static PopUpManager *instance();
     static PopUpManager *create(QQmlEngine *, QJSEngine *);
 
-    // Adds a pop-up on top. targetY < 0 centres it: (design height - height) / 2.
-    void addPopUp(QObject *popUp, const QUrl &view, int height, Placement placement = SlideIn,
-                  int targetY = -1, bool modal = true);
+    // Adds a pop-up on top, drawn by the view component at view.
+    void addPopUp(QObject *popUp, const QUrl &view, Placement placement = SlideIn,
+                  bool modal = true);
     // Removes one pop-up (its callbacks are the pop-up's own business).
     Q_INVOKABLE void removePopUp(QObject *popUp);
     // Removes every open pop-up; none of their callbacks runs.
@@ -47,9 +48,6 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-    // The slide-in's resting place for a pop-up of the given height.
-    static int centredY(int height);
 
 signals:
     void countChanged();
@@ -64,7 +62,6 @@ private:
         QUrl view;
         bool modal = true;
         Placement placement = SlideIn;
-        int targetY = 0;
     };
     QList<Entry> _entries;
 };

@@ -25,8 +25,7 @@ QString QuizResultDialog::commentFor(int score)
 void QuizResultDialog::show()
 {
     PopUpManager::instance()->addPopUp(
-        this, QUrl(QStringLiteral("qrc:/Vembrik/qml/container/QuizResultDialog.qml")), PANEL_HEIGHT,
-        PopUpManager::SlideIn, PopUpManager::centredY(PANEL_HEIGHT));
+        this, QUrl(QStringLiteral("qrc:/Vembrik/qml/container/QuizResultDialog.qml")));
 }
 
 void QuizResultDialog::pressConfirm()

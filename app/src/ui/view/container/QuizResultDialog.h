@@ -16,7 +16,6 @@ class QuizResultDialog : public QObject
     Q_PROPERTY(QString comment READ comment CONSTANT)
 
 public:
-    static constexpr int PANEL_HEIGHT = 610;
     static inline const QString TITLE = QStringLiteral("테스트완료");
     static inline const QString CONFIRM_LABEL = QStringLiteral("확     인");
 

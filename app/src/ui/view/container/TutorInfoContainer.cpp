@@ -26,8 +26,7 @@ void TutorInfoContainer::show()
         return;
     openOne() = new TutorInfoContainer;
     layer->addPopUp(openOne(),
-                    QUrl(QStringLiteral("qrc:/Vembrik/qml/container/TutorInfoContainer.qml")),
-                    PANEL_HEIGHT);
+                    QUrl(QStringLiteral("qrc:/Vembrik/qml/container/TutorInfoContainer.qml")));
 }
 
 TutorInfoContainer *TutorInfoContainer::current()

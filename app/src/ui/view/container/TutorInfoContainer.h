@@ -14,8 +14,6 @@ class TutorInfoContainer : public QObject
     QML_UNCREATABLE("Opened by the settings screen")
 
 public:
-    static constexpr int PANEL_WIDTH = 510;
-    static constexpr int PANEL_HEIGHT = 680;
     static inline const QString TITLE = QStringLiteral("선생님 소개");
 
     // Builds the pop-up and slides it in, unless one is open already.

@@ -309,7 +309,7 @@ void PlayDock::onConnectionFailure()
         return;
     setSpinning(false);
     setPlay(false);
-    auto *dialog = new ConfirmDialog(FAIL_TITLE, FAIL_MESSAGE, FAIL_HEIGHT, RETRY_LABEL, true);
+    auto *dialog = new ConfirmDialog(FAIL_TITLE, FAIL_MESSAGE, 350, RETRY_LABEL, true);
     dialog->setObjectName(QStringLiteral("connectionFailure"));
     QPointer<PlayDock> self(this);
     dialog->setYesCallback([self] {

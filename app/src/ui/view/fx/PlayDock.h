@@ -44,7 +44,6 @@ public:
     static inline const QString FAIL_TITLE = QStringLiteral("연결끊김");
     static inline const QString FAIL_MESSAGE = QStringLiteral("네트워크 연결을 확인해주세요.");
     static inline const QString RETRY_LABEL = QStringLiteral("재시도");
-    static constexpr int FAIL_HEIGHT = 350;
     static constexpr int SLIDER_MIN = 1;
     static constexpr int SLIDER_MAX = 100;
     static constexpr int SLIDER_END = SLIDER_MAX - 1;

@@ -2,7 +2,6 @@
 
 #include "Root.h"
 #include "appdata/AppDB.h"
-#include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
 #include "manager/PromotionCheck.h"
@@ -33,12 +32,12 @@ ADContainer *IntroScreen::showPromotion(const PromotionEntry &entry)
     // Root's child, so a pop-up still waiting for its picture goes with the run.
     QObject *owner =
         Root::instance() ? static_cast<QObject *>(Root::instance()) : PromotionCheck::instance();
-    auto *ad = new ADContainer(AD_CARD_WIDTH, promotionCardHeight(), entry, owner);
+    auto *ad = new ADContainer(entry, owner);
     QObject::connect(ad, &ADContainer::completed, ad, [ad] {
         // Centred over the screen, with the overlay, without a slide.
         PopUpManager::instance()->addPopUp(
             ad, QUrl(QStringLiteral("qrc:/Vembrik/qml/container/ADContainer.qml")),
-            ad->cardHeight(), PopUpManager::Centred);
+            PopUpManager::Centred);
     });
     QObject::connect(ad, &ADContainer::failed, ad, &QObject::deleteLater);
     QObject::connect(ad, &ADContainer::closeRequested, ad, [ad] {
@@ -46,11 +45,6 @@ ADContainer *IntroScreen::showPromotion(const PromotionEntry &entry)
         PopUpManager::instance()->removePopUp(ad);
     });
     return ad;
-}
-
-int IntroScreen::promotionCardHeight()
-{
-    return int(AppSettings::height * 0.7);
 }
 
 void IntroScreen::initialize()

@@ -15,13 +15,9 @@ class IntroScreen : public BaseScreen
     QML_NAMED_ELEMENT(IntroScreenBackend)
 
 public:
-    static constexpr int AD_CARD_WIDTH = 520;
-
     explicit IntroScreen(QObject *parent = nullptr);
 
     void initialize() override;
-    // The promotion card's first height: 70% of the design height, truncated.
-    static int promotionCardHeight();
     // Builds the promotion pop-up for entry; it joins the pop-up layer, centred,
     // once its picture is in, and is dropped if the picture never comes.
     static ADContainer *showPromotion(const PromotionEntry &entry);

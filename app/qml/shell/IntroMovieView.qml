@@ -73,12 +73,17 @@ Item {
         }
     }
 
+    // The movie is made for a 480 x 856 frame: shown at the full width, a
+    // little below the centre.
     VideoOutput {
         id: output
-        x: view.movie ? view.movie.frame.x : 0
-        y: view.movie ? view.movie.frame.y : 0
-        width: view.movie ? view.movie.frame.width : 0
-        height: view.movie ? view.movie.frame.height : 0
+        objectName: "introFrame"
+
+        readonly property real k: view.width / 480
+
+        width: view.width
+        height: 856 * output.k
+        y: (view.height - output.height) / 2 + 28 * output.k
         fillMode: VideoOutput.Stretch
     }
 

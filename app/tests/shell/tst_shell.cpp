@@ -70,6 +70,14 @@ private slots:
         QVERIFY(!CacheSaveData::showUpdateInfo);
         IntroMovie *movie = _driver->app()->introMovie();
         QVERIFY(movie->playing());
+        // Made for 480 x 856: the full width, 28 x k below the centre.
+        QQuickItem *frame = _driver->find("introFrame");
+        QVERIFY(frame);
+        const qreal k = AppSettings::width / 480.0;
+        QCOMPARE(
+            frame->mapRectToItem(_driver->find("stage"),
+                                 QRectF(0, 0, frame->width(), frame->height())),
+            QRectF(0, (AppSettings::height - 856 * k) / 2 + 28 * k, AppSettings::width, 856 * k));
         // The player holds the movie's file only while it plays.
         QObject *player = _driver->window()->findChild<QObject *>("introPlayer");
         QVERIFY(player);

@@ -1,6 +1,5 @@
 #include "view/fx/IntroMovie.h"
 
-#include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "platform/api/Platform.h"
 
@@ -13,17 +12,6 @@ IntroMovie::IntroMovie(const QString &installDir, QObject *parent)
 QUrl IntroMovie::source() const
 {
     return QUrl::fromLocalFile(QDir(_installDir).filePath(QStringLiteral("movie/intro.mp4")));
-}
-
-QRectF IntroMovie::frameFor(double screenWidth, double screenHeight)
-{
-    const double k = screenWidth / MOVIE_WIDTH;
-    return QRectF(0, (screenHeight - MOVIE_HEIGHT * k) / 2 + 28 * k, screenWidth, MOVIE_HEIGHT * k);
-}
-
-QRectF IntroMovie::frame() const
-{
-    return frameFor(AppSettings::width, AppSettings::height);
 }
 
 void IntroMovie::start()

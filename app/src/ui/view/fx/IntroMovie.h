@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QRectF>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,11 +14,8 @@ class IntroMovie : public QObject
     QML_UNCREATABLE("Started by the start sequence")
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     Q_PROPERTY(QUrl source READ source CONSTANT)
-    Q_PROPERTY(QRectF frame READ frame CONSTANT)
 
 public:
-    static constexpr int MOVIE_WIDTH = 480;
-    static constexpr int MOVIE_HEIGHT = 856;
     static inline const QString TAP_TOAST =
         QStringLiteral("한번 더 누르면 동영상재생이 종료 됩니다.");
 
@@ -27,9 +23,6 @@ public:
 
     bool playing() const { return _playing; }
     QUrl source() const;
-    // Where the movie lies on a screen of the given size (design units here).
-    static QRectF frameFor(double screenWidth, double screenHeight);
-    QRectF frame() const;
 
     void start();
     // The view reports that the movie has loaded and can be tapped.

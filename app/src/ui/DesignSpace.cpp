@@ -8,11 +8,11 @@ DesignSpace DesignSpace::fromScreen(const QSizeF &screen)
     DesignSpace ds;
     if (screen.width() <= 0 || screen.height() <= 0)
         return ds;
-    ds.ratio = screen.width() / DESIGN_WIDTH;
-    ds.stageHeight = screen.height() * DESIGN_WIDTH / screen.width();
+    ds.ratio = screen.width() / UNITS_WIDE;
+    ds.stageHeight = screen.height() * UNITS_WIDE / screen.width();
     // Guard the ceiling against rounding noise of an exact quotient.
     ds.height = int(std::ceil(ds.stageHeight - 1e-9));
-    ds.viewport = fitStage(QSizeF(DESIGN_WIDTH, ds.stageHeight), screen);
+    ds.viewport = fitStage(QSizeF(UNITS_WIDE, ds.stageHeight), screen);
     return ds;
 }
 

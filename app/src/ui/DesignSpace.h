@@ -6,10 +6,10 @@
 // The 640-unit-wide design space of a screen and the stage fitted into it.
 struct DesignSpace
 {
-    static constexpr int DESIGN_WIDTH = 640;
+    static constexpr int UNITS_WIDE = 640;
 
     double ratio = 1.0;       // screen pixels per design unit
-    int width = DESIGN_WIDTH; // design width
+    int width = UNITS_WIDE;   // design width
     int height = 0;           // design height raised to the next whole number
     double stageHeight = 0.0; // exact design height: the stage is 640 x this
     QRectF viewport;          // the stage fitted into the screen, in screen pixels

@@ -42,7 +42,7 @@ AssetManager::AssetManager(const QString &baseDir, qreal scaleFactor, QObject *p
 qreal AssetManager::packagedScaleFor(double windowWidth, double devicePixelRatio)
 {
     const double pixelsPerUnit =
-        windowWidth / DesignSpace::DESIGN_WIDTH * (devicePixelRatio > 0 ? devicePixelRatio : 1);
+        windowWidth / DesignSpace::UNITS_WIDE * (devicePixelRatio > 0 ? devicePixelRatio : 1);
     return pixelsPerUnit <= LOW_DENSITY_SCALE ? LOW_DENSITY_SCALE : PACKAGED_SCALE;
 }
 

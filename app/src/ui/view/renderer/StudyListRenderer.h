@@ -7,8 +7,6 @@
 class StudyListRenderer
 {
 public:
-    static constexpr int ROW_WIDTH = 640;
-    static constexpr int ROW_HEIGHT = 154;
     static constexpr int FADE_IN_MS = 500;
 
     // "[pron]", or empty for an item without a pronunciation.

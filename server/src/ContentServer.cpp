@@ -1,20 +1,18 @@
 #include "ContentServer.h"
 
 #include "ContentRoot.h"
-#include "HttpConnection.h"
-#include "HttpListener.h"
+#include "HttpServer.h"
 #include "LinkSigner.h"
 #include "ServerLog.h"
 
 #include <QFile>
 #include <QHostAddress>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
 
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -52,6 +50,23 @@ QByteArray forwardedFor(bool peerIsLoopback, const HttpRequest &request)
     return client.isNull() ? QByteArray("-") : client.toString().toLatin1();
 }
 
+HttpLimits limitsOf(const ServerConfig &config)
+{
+    HttpLimits limits;
+    limits.maxConnections = config.maxConnections;
+    limits.handshakeTimeoutMs = config.handshakeTimeoutMs;
+    limits.headerTimeoutMs = config.headerTimeoutMs;
+    limits.bodyTimeoutMs = config.bodyTimeoutMs;
+    limits.idleTimeoutMs = config.idleTimeoutMs;
+    return limits;
+}
+
+void logListening(const char *what, const QHostAddress &address, quint16 port)
+{
+    qCInfo(lcServer).noquote() << "listening for" << what << "on"
+                               << QStringLiteral("%1:%2").arg(address.toString()).arg(port);
+}
+
 } // namespace
 
 ContentServer::ContentServer(const ServerConfig &config, QObject *parent)
@@ -60,48 +75,20 @@ ContentServer::ContentServer(const ServerConfig &config, QObject *parent)
     , _signer(
           std::make_unique<LinkSigner>(config.linkSecret, config.publicBase, config.linkTtlSeconds))
     , _root(std::make_unique<ContentRoot>(config.root))
-{
-    _deadlines.setInterval(DEADLINE_CHECK_MS);
-    connect(&_deadlines, &QTimer::timeout, this, &ContentServer::checkDeadlines);
-}
+    , _http(std::make_unique<HttpServer>(*this, limitsOf(config)))
+{}
 
-void ContentServer::checkDeadlines()
-{
-    const qint64 now = HttpConnection::nowMs();
-    const QList<HttpConnection *> all = _connections; // a closing one leaves the list
-    for (HttpConnection *c : all)
-        c->checkDeadline(now);
-    if (_connections.isEmpty())
-        _deadlines.stop();
-}
+ContentServer::~ContentServer() = default;
 
-ContentServer::~ContentServer()
+int ContentServer::connectionCount() const
 {
-    for (HttpConnection *c : std::as_const(_connections))
-        c->disconnect(this);
-    qDeleteAll(_connections);
-}
-
-bool ContentServer::listenOn(HttpListener *server, const QHostAddress &address, quint16 port,
-                             const char *what, quint16 *bound, QString *error)
-{
-    if (!server->listen(address, port)) {
-        const bool inUse = server->serverError() == QAbstractSocket::AddressInUseError;
-        *error = QStringLiteral("cannot listen for %1 on %2:%3: %4")
-                     .arg(QLatin1String(what), address.toString())
-                     .arg(port)
-                     .arg(inUse ? QStringLiteral("the port is in use") : server->errorString());
-        return false;
-    }
-    *bound = server->serverPort();
-    qCInfo(lcServer).noquote() << "listening for" << what << "on"
-                               << QStringLiteral("%1:%2").arg(address.toString()).arg(*bound);
-    return true;
+    return _http->connectionCount();
 }
 
 bool ContentServer::start(QString *error)
 {
     // Certificate and key are checked before anything listens.
+    QSslConfiguration ssl;
     if (_config.httpsEnabled) {
         QFile certFile(_config.certFile);
         if (!certFile.open(QIODevice::ReadOnly)) {
@@ -127,97 +114,29 @@ bool ContentServer::start(QString *error)
                 QStringLiteral("private key %1 is not an unencrypted PEM key").arg(_config.keyFile);
             return false;
         }
-        _ssl = QSslConfiguration::defaultConfiguration();
-        _ssl.setLocalCertificateChain(chain);
-        _ssl.setPrivateKey(*key);
-        _ssl.setProtocol(QSsl::TlsV1_2OrLater);
-        _ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
+        ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setLocalCertificateChain(chain);
+        ssl.setPrivateKey(*key);
+        ssl.setProtocol(QSsl::TlsV1_2OrLater);
+        ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
     }
 
-    std::unique_ptr<HttpListener> plain;
-    std::unique_ptr<HttpListener> https;
     if (_config.plainEnabled) {
-        plain = std::make_unique<HttpListener>([this](qintptr d) { accept(d, false); }, this);
-        if (!listenOn(plain.get(), _config.plainAddress, _config.plainPort, "HTTP", &_plainPort,
-                      error))
+        _plainPort = _http->listen(_config.plainAddress, _config.plainPort, nullptr, error);
+        if (_plainPort == 0)
             return false;
+        logListening("HTTP", _config.plainAddress, _plainPort);
     }
     if (_config.httpsEnabled) {
-        https = std::make_unique<HttpListener>([this](qintptr d) { accept(d, true); }, this);
-        if (!listenOn(https.get(), _config.httpsAddress, _config.httpsPort, "HTTPS", &_httpsPort,
-                      error)) {
+        _httpsPort = _http->listen(_config.httpsAddress, _config.httpsPort, &ssl, error);
+        if (_httpsPort == 0) {
+            _http->close(); // nothing listens, plain HTTP neither
             _plainPort = 0;
-            return false; // the plain server goes with its unique_ptr
+            return false;
         }
+        logListening("HTTPS", _config.httpsAddress, _httpsPort);
     }
-    // Bound servers are children of this object from now on.
-    plain.release();
-    https.release();
     return true;
-}
-
-bool ContentServer::makeRoom()
-{
-    if (_connections.size() < _config.maxConnections)
-        return true;
-    // Full: the connection that has waited longest without a request in
-    // progress gives way, so a flood of idle or slow clients cannot lock out
-    // the next one.
-    HttpConnection *oldest = nullptr;
-    for (HttpConnection *c : std::as_const(_connections)) {
-        if (c->isEvictable() && (!oldest || c->waitingSinceMs() < oldest->waitingSinceMs()))
-            oldest = c;
-    }
-    if (!oldest)
-        return false;
-    oldest->abort();
-    return _connections.size() < _config.maxConnections;
-}
-
-void ContentServer::accept(qintptr descriptor, bool tls)
-{
-    if (!makeRoom()) {
-        const int fd = int(descriptor);
-        if (!tls) {
-            static const char busy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
-                                       "Connection: close\r\nRetry-After: 1\r\n\r\n";
-            (void)::send(fd, busy, sizeof busy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        }
-        ::close(fd);
-        // A flood would write a line a refusal: one a second says how many.
-        ++_refusedSinceLog;
-        const qint64 now = HttpConnection::nowMs();
-        if (now - _refusalLoggedMs >= 1000) {
-            logLine("-", false, nullptr, 503, 0, 0,
-                    QStringLiteral("too many connections: %1 refused").arg(_refusedSinceLog));
-            _refusedSinceLog = 0;
-            _refusalLoggedMs = now;
-        }
-        return;
-    }
-    QTcpSocket *socket = nullptr;
-    if (tls) {
-        auto *ssl = new QSslSocket;
-        ssl->setSslConfiguration(_ssl);
-        socket = ssl;
-    } else {
-        socket = new QTcpSocket;
-    }
-    if (!socket->setSocketDescriptor(descriptor)) {
-        delete socket;
-        ::close(int(descriptor));
-        return;
-    }
-    auto *connection = new HttpConnection(*this, socket, tls);
-    _connections.append(connection);
-    if (!_deadlines.isActive())
-        _deadlines.start();
-    connect(connection, &HttpConnection::closed, this, [this](HttpConnection *c) {
-        _connections.removeOne(c);
-        c->deleteLater();
-    });
-    if (tls)
-        static_cast<QSslSocket *>(socket)->startServerEncryption();
 }
 
 void ContentServer::addRoute(const QByteArray &prefix, HttpRequest::Methods methods,
@@ -243,7 +162,7 @@ qint64 ContentServer::bodyLimit(const HttpRequest &request) const
     return r && (r->methods & request.method()) ? r->maxBody : 0;
 }
 
-HttpReply ContentServer::answer(const HttpRequest &request) const
+HttpReply ContentServer::handle(const HttpRequest &request)
 {
     const Route *r = route(request.path());
     if (!r)
@@ -260,9 +179,7 @@ HttpReply ContentServer::answer(const HttpRequest &request) const
     }
 }
 
-void ContentServer::logLine(const QByteArray &peer, bool peerIsLoopback, const HttpRequest *request,
-                            int status, qint64 bytes, qint64 nanoseconds,
-                            const QString &reason) const
+void ContentServer::log(const HttpLogEntry &entry)
 {
     if (!lcServer().isInfoEnabled())
         return;
@@ -271,23 +188,23 @@ void ContentServer::logLine(const QByteArray &peer, bool peerIsLoopback, const H
     // say why. The request line holds visible ASCII only (the parser saw to it).
     QByteArray line;
     line.reserve(200);
-    line.append(peer).append(' ');
-    if (request) {
-        line.append(forwardedFor(peerIsLoopback, *request))
+    line.append(entry.peer).append(' ');
+    if (entry.request) {
+        line.append(forwardedFor(entry.peerIsLoopback, *entry.request))
             .append(' ')
-            .append(request->methodToken())
+            .append(entry.request->methodToken())
             .append(' ')
-            .append(request->path().left(300));
+            .append(entry.request->path().left(300));
     } else {
         line.append("- - -");
     }
-    if (status > 0) {
+    if (entry.status > 0) {
         char figures[64];
-        std::snprintf(figures, sizeof figures, " %d %lld %.2fms", status, qlonglong(bytes),
-                      double(nanoseconds) / 1e6);
+        std::snprintf(figures, sizeof figures, " %d %lld %.2fms", entry.status,
+                      qlonglong(entry.bytes), double(entry.nanoseconds) / 1e6);
         line.append(figures);
     }
-    if (!reason.isEmpty())
-        line.append(" (").append(reason.toUtf8()).append(')');
+    if (!entry.reason.isEmpty())
+        line.append(" (").append(entry.reason.toUtf8()).append(')');
     ServerLog::info(line);
 }

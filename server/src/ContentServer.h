@@ -1,26 +1,24 @@
 #pragma once
 
+#include "HttpHandler.h"
 #include "HttpReply.h"
 #include "HttpRequest.h"
 #include "ServerConfig.h"
 
 #include <QList>
 #include <QObject>
-#include <QSslConfiguration>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
 class ContentRoot;
-class HttpConnection;
-class HttpListener;
+class HttpServer;
 class LinkSigner;
 
-// The content server: a small route table over our own HTTP/1.1 connections,
-// listening on plain HTTP (loopback) and/or HTTPS, one log line a request.
-// Every connection is held to the limits and deadlines of the settings, and
-// no more than maxConnections are open at once.
-class ContentServer : public QObject
+// The content server: a small route table answering the HTTP layer's
+// requests, listening on plain HTTP (loopback) and/or HTTPS, one log line a
+// request. The HTTP layer holds every connection to the limits and deadlines
+// of the settings.
+class ContentServer : public QObject, public HttpHandler
 {
     Q_OBJECT
 
@@ -46,17 +44,13 @@ public:
     const ServerConfig &config() const { return _config; }
     const LinkSigner &signer() const { return *_signer; }
     const ContentRoot &contentRoot() const { return *_root; }
-    int connectionCount() const { return int(_connections.size()); }
+    int connectionCount() const;
 
-    // How often deadlines are checked: they pass up to this much late.
-    static constexpr int DEADLINE_CHECK_MS = 200;
-
-    // For the connections: the body size a request may carry, its answer, and
-    // its log line (request null when none could be read).
-    qint64 bodyLimit(const HttpRequest &request) const;
-    HttpReply answer(const HttpRequest &request) const;
-    void logLine(const QByteArray &peer, bool peerIsLoopback, const HttpRequest *request,
-                 int status, qint64 bytes, qint64 nanoseconds, const QString &reason) const;
+    // The HTTP layer's questions: the body size a request may carry, its
+    // answer by the route table, and its log line.
+    qint64 bodyLimit(const HttpRequest &request) const override;
+    HttpReply handle(const HttpRequest &request) override;
+    void log(const HttpLogEntry &entry) override;
 
 private:
     struct Route
@@ -68,21 +62,13 @@ private:
     };
 
     const Route *route(const QByteArray &path) const;
-    bool listenOn(HttpListener *server, const QHostAddress &address, quint16 port, const char *what,
-                  quint16 *bound, QString *error);
-    void accept(qintptr descriptor, bool tls);
-    bool makeRoom();
-    void checkDeadlines();
 
     ServerConfig _config;
     std::unique_ptr<LinkSigner> _signer;
     std::unique_ptr<ContentRoot> _root;
     QList<Route> _routes;
-    QList<HttpConnection *> _connections;
-    QSslConfiguration _ssl;
-    QTimer _deadlines;
-    qint64 _refusedSinceLog = 0;
-    qint64 _refusalLoggedMs = -1000000;
     quint16 _plainPort = 0;
     quint16 _httpsPort = 0;
+    // Last, so that its connections go before what their answers use.
+    std::unique_ptr<HttpServer> _http;
 };

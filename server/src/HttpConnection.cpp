@@ -1,6 +1,6 @@
 #include "HttpConnection.h"
 
-#include "ContentServer.h"
+#include "HttpHandler.h"
 
 #include <QScopedValueRollback>
 #include <QSslSocket>
@@ -67,11 +67,13 @@ QHostAddress peerAddress(const QTcpSocket *socket)
 
 } // namespace
 
-HttpConnection::HttpConnection(ContentServer &server, QTcpSocket *socket, bool tls)
-    : _server(server)
+HttpConnection::HttpConnection(HttpHandler &handler, const HttpLimits &limits, QTcpSocket *socket,
+                               bool tls)
+    : _handler(handler)
+    , _limits(limits)
     , _socket(socket)
     , _tls(tls)
-    , _parser([&server](const HttpRequest &r) { return server.bodyLimit(r); })
+    , _parser([&handler](const HttpRequest &r) { return handler.bodyLimit(r); })
 {
     const QHostAddress peer = peerAddress(socket);
     _peer = peer.toString().toLatin1();
@@ -92,7 +94,7 @@ HttpConnection::HttpConnection(ContentServer &server, QTcpSocket *socket, bool t
         connect(ssl, &QSslSocket::encrypted, this, &HttpConnection::onEncrypted);
         connect(ssl, &QSslSocket::sslErrors, this, &HttpConnection::abort);
         _phase = Phase::Handshake;
-        arm(_server.config().handshakeTimeoutMs);
+        arm(_limits.handshakeTimeoutMs);
     } else {
         waitForRequest(true);
     }
@@ -174,12 +176,16 @@ void HttpConnection::waitForRequest(bool fresh)
     _phase = Phase::Waiting;
     _waitingSince = nowMs();
     // A new connection must send its head in time; a kept one may idle longer.
-    arm(fresh ? _server.config().headerTimeoutMs : _server.config().idleTimeoutMs);
+    arm(fresh ? _limits.headerTimeoutMs : _limits.idleTimeoutMs);
 }
 
 void HttpConnection::logUnfinished(const char *what)
 {
-    _server.logLine(_peer, _peerIsLoopback, nullptr, 0, 0, 0, QString::fromLatin1(what));
+    HttpLogEntry entry;
+    entry.peer = _peer;
+    entry.peerIsLoopback = _peerIsLoopback;
+    entry.reason = QString::fromLatin1(what);
+    _handler.log(entry);
 }
 
 void HttpConnection::onReadyRead()
@@ -212,8 +218,8 @@ void HttpConnection::onReadyRead()
             _phase = Phase::Head;
             _requestTime.start();
             // Fresh connections keep the deadline they were given on arrival.
-            if (_deadline == 0 || _deadline - nowMs() > _server.config().headerTimeoutMs)
-                arm(_server.config().headerTimeoutMs);
+            if (_deadline == 0 || _deadline - nowMs() > _limits.headerTimeoutMs)
+                arm(_limits.headerTimeoutMs);
         }
         switch (state) {
         case HttpRequestParser::State::Head:
@@ -221,7 +227,7 @@ void HttpConnection::onReadyRead()
         case HttpRequestParser::State::Body:
             if (_phase == Phase::Head) {
                 _phase = Phase::Body;
-                arm(_server.config().bodyTimeoutMs);
+                arm(_limits.bodyTimeoutMs);
                 if (_parser.expectsContinue() && !_continueSent) {
                     _continueSent = true;
                     static const char cont[] = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -231,7 +237,7 @@ void HttpConnection::onReadyRead()
             break;
         case HttpRequestParser::State::Done: {
             const HttpRequest &request = _parser.request();
-            answer(_server.answer(request), &request, _parser.keepAlive());
+            answer(_handler.handle(request), &request, _parser.keepAlive());
             continue; // written already: on to the next request; else waits
         }
         case HttpRequestParser::State::Failed: {
@@ -269,9 +275,15 @@ void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool ke
     else if (request && request->isHttp10())
         out.append("Connection: keep-alive\r\n");
     out.append("\r\n");
-    const qint64 bytes = head ? 0 : reply.bodySize();
-    _server.logLine(_peer, _peerIsLoopback, request, reply.status, bytes,
-                    _requestTime.nsecsElapsed(), reply.reason);
+    HttpLogEntry entry;
+    entry.peer = _peer;
+    entry.peerIsLoopback = _peerIsLoopback;
+    entry.request = request;
+    entry.status = reply.status;
+    entry.bytes = head ? 0 : reply.bodySize();
+    entry.nanoseconds = _requestTime.nsecsElapsed();
+    entry.reason = reply.reason;
+    _handler.log(entry);
     _requestTime.invalidate();
 
     _phase = Phase::Writing;
@@ -285,7 +297,7 @@ void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool ke
         _outPos = _out.size();
     }
     send(out.constData(), out.size());
-    arm(_server.config().idleTimeoutMs);
+    arm(_limits.idleTimeoutMs);
     pump();
 }
 
@@ -343,7 +355,7 @@ void HttpConnection::onBytesWritten()
 {
     if (_phase != Phase::Writing)
         return;
-    arm(_server.config().idleTimeoutMs);
+    arm(_limits.idleTimeoutMs);
     pump();
 }
 

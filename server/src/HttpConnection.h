@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HttpLimits.h"
 #include "HttpReply.h"
 #include "HttpRequestParser.h"
 
@@ -7,11 +8,11 @@
 #include <QObject>
 #include <memory>
 
-class ContentServer;
+class HttpHandler;
 class QTcpSocket;
 
-// One client connection: reads requests within the limits and deadlines of
-// the server's settings, answers them in order, keeps the connection for the
+// One client connection: reads requests within the limits and deadlines it is
+// given, has the handler answer them in order, keeps the connection for the
 // next one when the client allows it, and closes it when a deadline passes.
 class HttpConnection : public QObject
 {
@@ -19,7 +20,7 @@ class HttpConnection : public QObject
 
 public:
     // Takes the socket (connected; for TLS with the handshake started).
-    HttpConnection(ContentServer &server, QTcpSocket *socket, bool tls);
+    HttpConnection(HttpHandler &handler, const HttpLimits &limits, QTcpSocket *socket, bool tls);
     ~HttpConnection() override;
 
     // Waiting for a client that has nothing in progress: the first to go
@@ -28,7 +29,7 @@ public:
     qint64 waitingSinceMs() const { return _waitingSince; }
     // Closes at once, without an answer.
     void abort();
-    // Acts on a deadline that has passed (the server checks them all a few
+    // Acts on a deadline that has passed (HttpServer checks them all a few
     // times a second: one timer for all connections, none restarted a request).
     void checkDeadline(qint64 nowMs);
     // A coarse monotonic clock in milliseconds, cheap enough for every request.
@@ -59,7 +60,8 @@ private:
     void finishClosing();
     void logUnfinished(const char *what);
 
-    ContentServer &_server;
+    HttpHandler &_handler;
+    const HttpLimits _limits;
     QTcpSocket *_socket;
     bool _tls;
     HttpRequestParser _parser;

@@ -1,8 +1,9 @@
 #include "HttpListener.h"
 
-#include "ServerLog.h"
-
+#include <QLoggingCategory>
 #include <QTimer>
+
+Q_LOGGING_CATEGORY(lcHttp, "vembrik.server.http")
 
 HttpListener::HttpListener(Accept accept, QObject *parent)
     : QTcpServer(parent), _accept(std::move(accept))
@@ -11,7 +12,7 @@ HttpListener::HttpListener(Accept accept, QObject *parent)
         // Qt has paused accepting already; try again once some descriptors may be free.
         pauseAccepting();
         if (!_complained)
-            qCWarning(lcServer).noquote()
+            qCWarning(lcHttp).noquote()
                 << "cannot accept connections:" << errorString() << "- pausing";
         _complained = true;
         QTimer::singleShot(RESUME_MS, this, [this]() { resumeAccepting(); });

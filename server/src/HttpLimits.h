@@ -1,0 +1,12 @@
+#pragma once
+
+// What the HTTP layer holds every connection to: how many may be open, and how
+// long each phase of a request may take (totals, not per byte).
+struct HttpLimits
+{
+    int maxConnections = 4096;
+    int handshakeTimeoutMs = 10000; // TLS
+    int headerTimeoutMs = 10000;    // a new connection's head, from its arrival
+    int bodyTimeoutMs = 10000;      // from the end of the head
+    int idleTimeoutMs = 15000;      // a kept connection, or an answer not being read
+};

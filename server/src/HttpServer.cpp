@@ -1,0 +1,134 @@
+#include "HttpServer.h"
+
+#include "HttpConnection.h"
+#include "HttpHandler.h"
+#include "HttpListener.h"
+
+#include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslSocket>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+HttpServer::HttpServer(HttpHandler &handler, const HttpLimits &limits, QObject *parent)
+    : QObject(parent), _handler(handler), _limits(limits)
+{
+    _deadlines.setInterval(DEADLINE_CHECK_MS);
+    connect(&_deadlines, &QTimer::timeout, this, &HttpServer::checkDeadlines);
+}
+
+HttpServer::~HttpServer()
+{
+    for (HttpConnection *c : std::as_const(_connections))
+        c->disconnect(this);
+    qDeleteAll(_connections);
+}
+
+quint16 HttpServer::listen(const QHostAddress &address, quint16 port, const QSslConfiguration *tls,
+                           QString *error)
+{
+    // Each TLS listener keeps its own copy of the configuration for its sockets.
+    auto *listener =
+        tls ? new HttpListener([this, ssl = *tls](qintptr d) { accept(d, &ssl); }, this)
+            : new HttpListener([this](qintptr d) { accept(d, nullptr); }, this);
+    if (!listener->listen(address, port)) {
+        const bool inUse = listener->serverError() == QAbstractSocket::AddressInUseError;
+        *error = QStringLiteral("cannot listen for %1 on %2:%3: %4")
+                     .arg(QLatin1String(tls ? "HTTPS" : "HTTP"), address.toString())
+                     .arg(port)
+                     .arg(inUse ? QStringLiteral("the port is in use") : listener->errorString());
+        delete listener;
+        return 0;
+    }
+    _listeners.append(listener);
+    return listener->serverPort();
+}
+
+void HttpServer::close()
+{
+    qDeleteAll(_listeners);
+    _listeners.clear();
+}
+
+void HttpServer::checkDeadlines()
+{
+    const qint64 now = HttpConnection::nowMs();
+    const QList<HttpConnection *> all = _connections; // a closing one leaves the list
+    for (HttpConnection *c : all)
+        c->checkDeadline(now);
+    if (_connections.isEmpty())
+        _deadlines.stop();
+}
+
+bool HttpServer::makeRoom()
+{
+    if (_connections.size() < _limits.maxConnections)
+        return true;
+    // Full: the connection that has waited longest without a request in
+    // progress gives way, so a flood of idle or slow clients cannot lock out
+    // the next one.
+    HttpConnection *oldest = nullptr;
+    for (HttpConnection *c : std::as_const(_connections)) {
+        if (c->isEvictable() && (!oldest || c->waitingSinceMs() < oldest->waitingSinceMs()))
+            oldest = c;
+    }
+    if (!oldest)
+        return false;
+    oldest->abort();
+    return _connections.size() < _limits.maxConnections;
+}
+
+void HttpServer::refuse(qintptr descriptor, bool tls)
+{
+    const int fd = int(descriptor);
+    if (!tls) {
+        static const char busy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
+                                   "Connection: close\r\nRetry-After: 1\r\n\r\n";
+        (void)::send(fd, busy, sizeof busy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    ::close(fd);
+    // A flood would write a line a refusal: one a second says how many.
+    ++_refusedSinceLog;
+    const qint64 now = HttpConnection::nowMs();
+    if (now - _refusalLoggedMs >= 1000) {
+        HttpLogEntry entry;
+        entry.peer = "-";
+        entry.status = 503;
+        entry.reason = QStringLiteral("too many connections: %1 refused").arg(_refusedSinceLog);
+        _handler.log(entry);
+        _refusedSinceLog = 0;
+        _refusalLoggedMs = now;
+    }
+}
+
+void HttpServer::accept(qintptr descriptor, const QSslConfiguration *tls)
+{
+    if (!makeRoom()) {
+        refuse(descriptor, tls != nullptr);
+        return;
+    }
+    QTcpSocket *socket = nullptr;
+    if (tls) {
+        auto *ssl = new QSslSocket;
+        ssl->setSslConfiguration(*tls);
+        socket = ssl;
+    } else {
+        socket = new QTcpSocket;
+    }
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        ::close(int(descriptor));
+        return;
+    }
+    auto *connection = new HttpConnection(_handler, _limits, socket, tls != nullptr);
+    _connections.append(connection);
+    if (!_deadlines.isActive())
+        _deadlines.start();
+    connect(connection, &HttpConnection::closed, this, [this](HttpConnection *c) {
+        _connections.removeOne(c);
+        c->deleteLater();
+    });
+    if (tls)
+        static_cast<QSslSocket *>(socket)->startServerEncryption();
+}

@@ -2,8 +2,8 @@
 
 #include "DictionaryIndex.h"
 #include "DictionaryPage.h"
+#include "HttpForm.h"
 #include "HttpRequest.h"
-#include "SignRoute.h"
 
 #include <QUrl>
 
@@ -29,7 +29,7 @@ HttpReply page(int status, const QByteArray &html, const QString &reason)
 // A query field as a browser's form sends it ("+" is a space).
 QString field(const QByteArray &query, const QByteArray &name, bool *present)
 {
-    const auto value = SignRoute::formField(query, name);
+    const auto value = HttpForm::field(query, name);
     *present = value.has_value();
     return value ? QString::fromUtf8(*value).simplified() : QString();
 }

@@ -3,27 +3,13 @@
 #include "ContentPath.h"
 #include "ContentRoot.h"
 #include "ContentServer.h"
+#include "HttpForm.h"
 #include "HttpRequest.h"
 #include "LinkSigner.h"
 #include "base/UrlCodec.h"
 
 #include <QDateTime>
 #include <QUrl>
-
-std::optional<QByteArray> SignRoute::formField(const QByteArray &body, const QByteArray &name)
-{
-    for (const QByteArray &pair : body.split('&')) {
-        const qsizetype eq = pair.indexOf('=');
-        QByteArray key = eq < 0 ? pair : pair.left(eq);
-        key.replace('+', ' ');
-        if (QByteArray::fromPercentEncoding(key) != name)
-            continue;
-        QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
-        value.replace('+', ' ');
-        return QByteArray::fromPercentEncoding(value);
-    }
-    return std::nullopt;
-}
 
 HttpReply SignRoute::handle(const ContentServer &server, const HttpRequest &request,
                             const QByteArray &)
@@ -35,7 +21,7 @@ HttpReply SignRoute::handle(const ContentServer &server, const HttpRequest &requ
     const QByteArray type = request.value("Content-Type").split(';').first().trimmed().toLower();
     if (!type.isEmpty() && type != "application/x-www-form-urlencoded")
         return HttpReply::error(415, QStringLiteral("body is not a form"));
-    auto data = formField(body, "data");
+    auto data = HttpForm::field(body, "data");
     if (!data || data->isEmpty())
         return HttpReply::error(400, QStringLiteral("missing form field data"));
     // Base64 holds no spaces: a space is a "+" that a client left unencoded.

@@ -3,7 +3,6 @@
 #include "HttpReply.h"
 
 #include <QByteArray>
-#include <optional>
 
 class ContentServer;
 class HttpRequest;
@@ -15,9 +14,6 @@ class SignRoute
 public:
     static HttpReply handle(const ContentServer &server, const HttpRequest &request,
                             const QByteArray &rest);
-
-    // The value of one field of a form-encoded body ("+" is a space).
-    static std::optional<QByteArray> formField(const QByteArray &body, const QByteArray &name);
 
     static constexpr qsizetype MAX_BODY = 4096;
 };

@@ -1,9 +1,9 @@
 #include "ContentServer.h"
 
 #include "ContentRoot.h"
-#include "HttpServer.h"
 #include "LinkSigner.h"
 #include "ServerLog.h"
+#include "http/HttpServer.h"
 
 #include <QFile>
 #include <QHostAddress>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "HttpHandler.h"
-#include "HttpReply.h"
-#include "HttpRequest.h"
 #include "ServerConfig.h"
+#include "http/HttpHandler.h"
+#include "http/HttpReply.h"
+#include "http/HttpRequest.h"
 
 #include <QList>
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "DictionaryIndex.h"
 #include "DictionaryPage.h"
-#include "HttpForm.h"
-#include "HttpRequest.h"
+#include "http/HttpForm.h"
+#include "http/HttpRequest.h"
 
 #include <QUrl>
 

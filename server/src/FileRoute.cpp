@@ -1,11 +1,11 @@
 #include "FileRoute.h"
 
-#include "ByteRange.h"
 #include "ContentPath.h"
 #include "ContentServer.h"
 #include "FileCache.h"
-#include "HttpRequest.h"
 #include "LinkSigner.h"
+#include "http/ByteRange.h"
+#include "http/HttpRequest.h"
 
 #include <QDateTime>
 

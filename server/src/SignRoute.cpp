@@ -3,10 +3,10 @@
 #include "ContentPath.h"
 #include "ContentRoot.h"
 #include "ContentServer.h"
-#include "HttpForm.h"
-#include "HttpRequest.h"
 #include "LinkSigner.h"
 #include "base/UrlCodec.h"
+#include "http/HttpForm.h"
+#include "http/HttpRequest.h"
 
 #include <QDateTime>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HttpReply.h"
+#include "http/HttpReply.h"
 
 #include <QByteArray>
 

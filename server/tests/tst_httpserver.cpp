@@ -1,5 +1,5 @@
-#include "HttpHandler.h"
-#include "HttpServer.h"
+#include "http/HttpHandler.h"
+#include "http/HttpServer.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

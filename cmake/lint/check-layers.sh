@@ -5,6 +5,7 @@
 #                     api/ names no backend (desktop/ and fake/ build on api/)
 #   app/src/core      no Qt Quick or QML, nothing of the UI
 #   server/, tools/   of the app's libraries only base/ (their tests aside)
+#   server/src/http   the protocol layer: nothing of the server's routes
 #   check-layers.sh <source dir>
 set -euo pipefail
 cd "$1"
@@ -55,6 +56,17 @@ rule "pull Qt Quick, QML or the UI into the core" "$quick|$ui" 'app/src/core/*'
 # Their tests may drive the app's own client against them.
 rule "reach into the app's libraries other than base" \
     "platform/|$ui|$core" 'server/*' 'tools/*' ':!:*/tests/*'
+
+# The HTTP layer includes only its own headers and Qt's: the routes build on
+# it through HttpHandler, never the other way round.
+while IFS= read -r f; do
+    checked=$((checked + 1))
+    while IFS= read -r header; do
+        [[ -f server/src/http/$header || $header == http/* ]] && continue
+        echo "$f: includes \"$header\", which is not part of the HTTP layer" >&2
+        failed=1
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$f")
+done < <(sources 'server/src/http/*')
 
 [[ $failed -eq 0 ]] || exit 1
 echo "check-layers: $checked files keep to the layers"

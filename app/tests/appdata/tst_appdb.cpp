@@ -212,7 +212,7 @@ private slots:
         QFETCH(double, wantPushtime);
         _db->updateProgressData(0, 0, 100, 2, 1766448000123.0);
         bool done = false;
-        _db->updateProgressData(0, 0, 1023, repeat, pushtime, [&] { done = true; });
+        QVERIFY(_db->updateProgressData(0, 0, 1023, repeat, pushtime, [&] { done = true; }));
         QVERIFY(done);
         Capture c;
         _db->selectDataAtDay(AppDB::PROGRESS_TABLE, 0, 0, c.fn());
@@ -323,6 +323,10 @@ private slots:
         inFile.selectAllData(AppDB::PROGRESS_TABLE, c.fn());
         QCOMPARE(c.calls, 0);
         QVERIFY(!inFile.isOpen());
+        // A write says it was refused, and calls nothing either.
+        bool done = false;
+        QVERIFY(!inFile.updateProgressData(0, 0, 1023, 1, 1766448000000.0, [&] { done = true; }));
+        QVERIFY(!done);
     }
 
     void unreadableDatabaseIsSetAsideAndStartedAfresh_data()

@@ -321,7 +321,7 @@ void AppDB::insertProgressData(int month, int day, const Callback &onComplete)
         onComplete(std::nullopt);
 }
 
-void AppDB::updateProgressData(int month, int day, int progress, int repeat, double pushtime,
+bool AppDB::updateProgressData(int month, int day, int progress, int repeat, double pushtime,
                                const std::function<void()> &onComplete)
 {
     QString sql = QStringLiteral("UPDATE progress_table SET ");
@@ -336,8 +336,11 @@ void AppDB::updateProgressData(int month, int day, int progress, int repeat, dou
     }
     sql += QStringLiteral("progress=? WHERE month=? AND day=?");
     values << progress << month << day;
-    if (run(sql, values) && onComplete)
+    if (!run(sql, values))
+        return false;
+    if (onComplete)
         onComplete();
+    return true;
 }
 
 void AppDB::updateQuizData(int month, int sequence, int score, const Callback &onComplete)

@@ -65,7 +65,8 @@ public:
                        const QString &option = QString());
     void insertQuizData(int month, int sequence, int score, const Callback &onComplete = {});
     void insertProgressData(int month, int day, const Callback &onComplete = {});
-    void updateProgressData(int month, int day, int progress, int repeat = -1, double pushtime = -1,
+    // False when the store refused the write (onComplete is then not called).
+    bool updateProgressData(int month, int day, int progress, int repeat = -1, double pushtime = -1,
                             const std::function<void()> &onComplete = {});
     void updateQuizData(int month, int sequence, int score, const Callback &onComplete = {});
     void insertFavorData(int idxWord, const Callback &onComplete = {});

@@ -217,13 +217,13 @@ void VembrikEnglish::continueStart()
         _root->setTouchable(true);
         Platform::screenAwake()->setKeepAwake(LocalSaveData::enableWakeScreen());
         if (!LocalSaveData::isShowUpdateInfo())
-            CacheSaveData::showUpdateInfo = true;
+            CacheSaveData::setShowUpdateInfo(true);
     }
 }
 
 void VembrikEnglish::onForeground()
 {
-    CacheSaveData::isAppDeactivate = false;
+    CacheSaveData::setAppDeactivated(false);
     AppEvents::instance()->announceActivated();
     Platform::background()->setAudioMode(BackgroundService::AudioMode::MediaPlayback);
     Platform::screenAwake()->setKeepAwake(LocalSaveData::enableWakeScreen());
@@ -232,7 +232,7 @@ void VembrikEnglish::onForeground()
 void VembrikEnglish::onBackground()
 {
     Platform::screenAwake()->setKeepAwake(false);
-    CacheSaveData::isAppDeactivate = true;
+    CacheSaveData::setAppDeactivated(true);
     AppEvents::instance()->announceDeactivated();
     _introMovie->end();
     // The system may end the app in the background: leave one complete file.

@@ -1,19 +1,44 @@
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"
+#include "appdata/CacheSaveEvents.h"
 #include "appdata/LocalSaveData.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 const char *WRITER_ENV = "VEMBRIK_STORE_WRITER_DIR";
+
+// A run-time flag with a setter of its own: how it is set, read and announced.
+struct NamedFlag
+{
+    const char *name;
+    void (*set)(bool);
+    bool (*get)();
+    void (CacheSaveEvents::*changed)(bool);
+};
+
+const NamedFlag NAMED_FLAGS[] = {
+    {"isFavorList", CacheSaveData::setFavorList, CacheSaveData::isFavorList,
+     &CacheSaveEvents::favorListChanged},
+    {"isAutoPlay", CacheSaveData::setAutoPlay, CacheSaveData::isAutoPlay,
+     &CacheSaveEvents::autoPlayChanged},
+    {"isWebViewOpen", CacheSaveData::setWebViewOpen, CacheSaveData::isWebViewOpen,
+     &CacheSaveEvents::webViewOpenChanged},
+    {"isAppDeactivate", CacheSaveData::setAppDeactivated, CacheSaveData::isAppDeactivate,
+     &CacheSaveEvents::appDeactivateChanged},
+    {"showUpdateInfo", CacheSaveData::setShowUpdateInfo, CacheSaveData::showUpdateInfo,
+     &CacheSaveEvents::showUpdateInfoChanged},
+};
 
 // Child-process mode: writes the store as fast as it can and prints each value
 // once its setter has returned, until it is killed.
@@ -218,19 +243,78 @@ private slots:
         QFETCH(bool, all);
         QFETCH(bool, one);
         CacheSaveData::applyRepeatMode(mode);
-        QCOMPARE(CacheSaveData::isRepeatAll, all);
-        QCOMPARE(CacheSaveData::isRepeatOne, one);
+        QCOMPARE(CacheSaveData::isRepeatAll(), all);
+        QCOMPARE(CacheSaveData::isRepeatOne(), one);
+    }
+
+    // Only the flags whose value changes are announced.
+    void repeatModeSignalsWhatChanges()
+    {
+        CacheSaveData::reset();
+        QSignalSpy all(CacheSaveData::events(), &CacheSaveEvents::repeatAllChanged);
+        QSignalSpy one(CacheSaveData::events(), &CacheSaveEvents::repeatOneChanged);
+        CacheSaveData::applyRepeatMode(1);
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(one.size(), 1);
+        CacheSaveData::applyRepeatMode(2);
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all.last().first().toBool(), false);
+        QCOMPARE(one.size(), 1);
+        CacheSaveData::applyRepeatMode(2);
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(one.size(), 1);
+        CacheSaveData::applyRepeatMode(0);
+        QCOMPARE(one.size(), 2);
+        QCOMPARE(one.last().first().toBool(), false);
+    }
+
+    void flagSetterSignalsOncePerChange_data()
+    {
+        QTest::addColumn<int>("flag");
+        for (int i = 0; i < int(std::size(NAMED_FLAGS)); ++i)
+            QTest::addRow("%s", NAMED_FLAGS[i].name) << i;
+    }
+    void flagSetterSignalsOncePerChange()
+    {
+        QFETCH(int, flag);
+        const NamedFlag &f = NAMED_FLAGS[flag];
+        CacheSaveData::reset();
+        QSignalSpy changed(CacheSaveData::events(), f.changed);
+        f.set(true);
+        QVERIFY(f.get());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toBool(), true);
+        f.set(true); // no change, no word
+        QCOMPARE(changed.size(), 1);
+        f.set(false);
+        QVERIFY(!f.get());
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.last().first().toBool(), false);
+        // The other flags are left alone.
+        for (const NamedFlag &other : NAMED_FLAGS)
+            QVERIFY(!other.get());
     }
 
     void cacheSaveDataStartValues()
     {
-        CacheSaveData::isFavorList = true;
+        CacheSaveData::setFavorList(true);
+        CacheSaveData::applyRepeatMode(1);
+        QSignalSpy favour(CacheSaveData::events(), &CacheSaveEvents::favorListChanged);
+        QSignalSpy repeatAll(CacheSaveData::events(), &CacheSaveEvents::repeatAllChanged);
+        QSignalSpy autoPlay(CacheSaveData::events(), &CacheSaveEvents::autoPlayChanged);
         CacheSaveData::reset();
-        QCOMPARE(CacheSaveData::isFavorList, false);
-        QCOMPARE(CacheSaveData::isAutoPlay, false);
-        QCOMPARE(CacheSaveData::isWebViewOpen, false);
-        QCOMPARE(CacheSaveData::isAppDeactivate, false);
-        QCOMPARE(CacheSaveData::showUpdateInfo, false);
+        QCOMPARE(CacheSaveData::isFavorList(), false);
+        QCOMPARE(CacheSaveData::isAutoPlay(), false);
+        QCOMPARE(CacheSaveData::isRepeatAll(), false);
+        QCOMPARE(CacheSaveData::isRepeatOne(), false);
+        QCOMPARE(CacheSaveData::isWebViewOpen(), false);
+        QCOMPARE(CacheSaveData::isAppDeactivate(), false);
+        QCOMPARE(CacheSaveData::showUpdateInfo(), false);
+        // The reset is announced for what it changed.
+        QCOMPARE(favour.size(), 1);
+        QCOMPARE(favour.first().first().toBool(), false);
+        QCOMPARE(repeatAll.size(), 1);
+        QCOMPARE(autoPlay.size(), 0);
     }
 };
 

@@ -286,8 +286,8 @@ private slots:
             dock->pressRepeat();
             QCOMPARE(dock->repeatMode(), s.mode);
             QCOMPARE(dock->repeatPicture(), QString::fromLatin1(s.picture));
-            QCOMPARE(CacheSaveData::isRepeatAll, s.all);
-            QCOMPARE(CacheSaveData::isRepeatOne, s.one);
+            QCOMPARE(CacheSaveData::isRepeatAll(), s.all);
+            QCOMPARE(CacheSaveData::isRepeatOne(), s.one);
             LocalSaveData::close();
             LocalSaveData::init();
             QCOMPARE(LocalSaveData::latestRepeatMode(), s.mode);
@@ -296,7 +296,7 @@ private slots:
         // The next dock starts in the stored mode.
         auto next = makeDock(0);
         QCOMPARE(next->repeatMode(), 1);
-        QVERIFY(CacheSaveData::isRepeatAll);
+        QVERIFY(CacheSaveData::isRepeatAll());
     }
 
     void signingFailureOffersARetry_data()

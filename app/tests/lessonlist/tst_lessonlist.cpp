@@ -95,13 +95,13 @@ private slots:
 
     void chooseALesson()
     {
-        CacheSaveData::isFavorList = true;
+        CacheSaveData::setFavorList(true);
         LessonListScreen screen;
         screen.initialize();
         QSignalSpy sent(&screen, &BaseScreen::navigate);
         screen.choose(12, true); // still scrolling: ignored
         QCOMPARE(sent.count(), 0);
-        QVERIFY(!CacheSaveData::isFavorList);
+        QVERIFY(!CacheSaveData::isFavorList());
         screen.choose(12);
         QCOMPARE(sent.count(), 1);
         QCOMPARE(sent.first().at(0).toString(), MainScreen::STUDY_ROOM_SCREEN);

@@ -302,7 +302,7 @@ private slots:
     {
         QFETCH(bool, myList);
         openSet(3, myList ? 0 : 1023, 1, 0, allItems(), 4);
-        CacheSaveData::isFavorList = myList;
+        CacheSaveData::setFavorList(myList);
         if (myList)
             StudyData::clearStudyProgress();
         auto pager = showPager();
@@ -377,7 +377,7 @@ private slots:
         QTest::qWait(1300);
         QCOMPARE(word.size(), 0);
         pager->dispose();
-        QVERIFY(!CacheSaveData::isAutoPlay);
+        QVERIFY(!CacheSaveData::isAutoPlay());
     }
 
     void favouritesOnTheDatabase()
@@ -447,7 +447,7 @@ private slots:
         QVERIFY(ProcessIndicator::shared()->visible());
         pager->webClosed();
         QVERIFY(!pager->isWebViewOpen());
-        QVERIFY(!CacheSaveData::isWebViewOpen);
+        QVERIFY(!CacheSaveData::isWebViewOpen());
         QVERIFY(!ProcessIndicator::shared()->visible());
         pager->backKey();
         QCOMPARE(navigate.size(), 1);

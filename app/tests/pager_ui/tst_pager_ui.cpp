@@ -118,7 +118,7 @@ private:
         }
         StudyData::setStudyList(items);
         StudyData::selectItems({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, startSeq);
-        CacheSaveData::isAutoPlay = autoPlay;
+        CacheSaveData::setAutoPlay(autoPlay);
         if (autoPlay)
             LocalSaveData::setLatestRepeatMode(1);
         QVERIFY(M::instance()->dispatch(M::STUDY_ITEM_SCREEN));
@@ -325,7 +325,7 @@ private slots:
         QVERIFY(screen->isWebViewOpen());
         QVERIFY(_driver->waitFor([&] { return !screen->isWebViewOpen(); }, 30000));
         QVERIFY(!ProcessIndicator::shared()->visible());
-        QVERIFY(!CacheSaveData::isWebViewOpen);
+        QVERIFY(!CacheSaveData::isWebViewOpen());
     }
 
     void keyboardTurnsPagesAndPlays()
@@ -355,7 +355,7 @@ private slots:
         QVERIFY(_driver->waitFor([&] { return contentShown(); }));
         _driver->back();
         QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
-        QVERIFY(!CacheSaveData::isAutoPlay);
+        QVERIFY(!CacheSaveData::isAutoPlay());
     }
 };
 

@@ -67,7 +67,7 @@ private slots:
         QVERIFY(LocalSaveData::enableBackgroundPlay());
         QVERIFY(LocalSaveData::isShowUpdateInfo());
         QVERIFY(LocalSaveData::enableWakeScreen());
-        QVERIFY(!CacheSaveData::showUpdateInfo);
+        QVERIFY(!CacheSaveData::showUpdateInfo());
         IntroMovie *movie = _driver->app()->introMovie();
         QVERIFY(movie->playing());
         // Made for 480 x 856: the full width, 28 x k below the centre.
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(laterPlayer->property("source").toUrl().isEmpty());
         QVERIFY(!LocalSaveData::enableAlarm());
         QCOMPARE(*LocalSaveData::downloadedWordIdx(), QList<int>{5});
-        QVERIFY(!CacheSaveData::showUpdateInfo);
+        QVERIFY(!CacheSaveData::showUpdateInfo());
     }
 
     void laterRunWithoutUpdateFlagRaisesTheNotice()
@@ -134,7 +134,7 @@ private slots:
         // The study room has shown the notice once and cleared the flag.
         QVERIFY(_driver->waitForItem("confirmDialog"));
         QCOMPARE(_driver->text("popUpTitle"), QStringLiteral("업데이트 내용"));
-        QVERIFY(!CacheSaveData::showUpdateInfo);
+        QVERIFY(!CacheSaveData::showUpdateInfo());
         QVERIFY(LocalSaveData::isShowUpdateInfo());
     }
 
@@ -146,9 +146,9 @@ private slots:
         _driver->fakes().appState->setForeground(false);
         QVERIFY(!_driver->app()->introMovie()->playing());
         QVERIFY(LocalSaveData::isRunPast());
-        QVERIFY(CacheSaveData::isAppDeactivate);
+        QVERIFY(CacheSaveData::isAppDeactivate());
         _driver->fakes().appState->setForeground(true);
-        QVERIFY(!CacheSaveData::isAppDeactivate);
+        QVERIFY(!CacheSaveData::isAppDeactivate());
     }
 
     void unreachableServerShowsTheNetworkError_data()

@@ -493,7 +493,7 @@ private slots:
         QCOMPARE(sent.first().first().toString(), MainScreen::STUDY_ITEM_SCREEN);
         QCOMPARE(StudyData::selectedItemsSEQ(), (QList<int>{9, 3}));
         QCOMPARE(StudyData::currentStudyItemSeq(), 9);
-        QVERIFY(CacheSaveData::isAutoPlay);
+        QVERIFY(CacheSaveData::isAutoPlay());
         QCOMPARE(LocalSaveData::latestRepeatMode(), 1);
     }
 
@@ -510,7 +510,7 @@ private slots:
         QCOMPARE(sent.first().first().toString(), MainScreen::STUDY_ITEM_SCREEN);
         QCOMPARE(StudyData::selectedItemsSEQ(), range(10));
         QCOMPARE(StudyData::currentStudyItemSeq(), 3);
-        QVERIFY(!CacheSaveData::isAutoPlay);
+        QVERIFY(!CacheSaveData::isAutoPlay());
         QCOMPARE(LocalSaveData::latestRepeatMode(), 2);
         QCOMPARE(StudyData::curStudyListItems().size(), 10);
     }
@@ -527,7 +527,7 @@ private slots:
         QCOMPARE(sent.first().first().toString(), MainScreen::STUDY_ITEM_SCREEN);
         QCOMPARE(StudyData::selectedItemsSEQ(), range(10));
         QCOMPARE(StudyData::currentStudyItemSeq(), 0);
-        QVERIFY(CacheSaveData::isAutoPlay);
+        QVERIFY(CacheSaveData::isAutoPlay());
         QCOMPARE(LocalSaveData::latestRepeatMode(), 1);
         QVERIFY(_fake.notifications->cancelledIds.isEmpty());
     }
@@ -578,7 +578,7 @@ private slots:
         QCOMPARE(stored.value("pushtime").toDouble(), 0.0);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().first().toString(), MainScreen::STUDY_ITEM_SCREEN);
-        QVERIFY(CacheSaveData::isAutoPlay);
+        QVERIFY(CacheSaveData::isAutoPlay());
         QCOMPARE(StudyData::selectedItemsSEQ(), range(10));
         QCOMPARE(StudyData::currentPushTime(), 0.0);
         for (const StudyListItem &item : StudyData::curStudyListItems())
@@ -725,7 +725,7 @@ private slots:
         seed(0, ALL, 1, NOW + 36 * HOUR); // a booked set must not matter here
         LocalSaveData::setLatestStudyLesson(3);
         pressMyList({300, 5, 999});
-        QVERIFY(CacheSaveData::isFavorList);
+        QVERIFY(CacheSaveData::isFavorList());
         StudyListScreen list;
         QSignalSpy sent(&list, &BaseScreen::navigate);
         open(list);
@@ -756,7 +756,7 @@ private slots:
 
     void emptyMyListReturnsAtOnce()
     {
-        CacheSaveData::isFavorList = true;
+        CacheSaveData::setFavorList(true);
         StudyListScreen list;
         QSignalSpy sent(&list, &BaseScreen::navigate);
         list.initialize();

@@ -380,7 +380,7 @@ private slots:
         _db->insertFavorData(7);
         room.pressMyList();
         QCOMPARE(sent.first().at(0).toString(), MainScreen::FAVOR_LIST_SCREEN);
-        QVERIFY(CacheSaveData::isFavorList);
+        QVERIFY(CacheSaveData::isFavorList());
         QCOMPARE(StudyData::favorIdxWords(), (QList<int>{12, 7}));
     }
 
@@ -420,10 +420,10 @@ private slots:
     void updateNoticeOnceAfterAnUpdate()
     {
         LocalSaveData::setIsShowInfo(true);
-        CacheSaveData::showUpdateInfo = true;
+        CacheSaveData::setShowUpdateInfo(true);
         StudyRoomScreen room;
         room.initialize();
-        QVERIFY(!CacheSaveData::showUpdateInfo);
+        QVERIFY(!CacheSaveData::showUpdateInfo());
         QVERIFY(LocalSaveData::isShowUpdateInfo());
         QVERIFY(LocalSaveData::enableWakeScreen());
         QVERIFY(_fake.screenAwake->calls.contains(true));

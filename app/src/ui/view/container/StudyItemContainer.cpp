@@ -51,7 +51,7 @@ void StudyItemContainer::setContentText()
         _words->setWords(relatedWords(_item.content));
     _isSetted = true;
     emit isSettedChanged();
-    if (!CacheSaveData::isAppDeactivate) {
+    if (!CacheSaveData::isAppDeactivate()) {
         refresh();
         _fadePending = true;
         emit contentFadeRequested(true);

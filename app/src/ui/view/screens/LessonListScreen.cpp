@@ -34,7 +34,7 @@ void LessonListScreen::initialize()
 
 void LessonListScreen::choose(int rowIndex, bool scrolling)
 {
-    CacheSaveData::isFavorList = false;
+    CacheSaveData::setFavorList(false);
     if (scrolling || rowIndex < 0 || rowIndex >= _rows->rowCount())
         return;
     _rows->setSelected(rowIndex);

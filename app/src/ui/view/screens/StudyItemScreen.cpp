@@ -69,7 +69,7 @@ StudyItemContainer *StudyItemScreen::currentCard() const
 
 void StudyItemScreen::initialize()
 {
-    if (!CacheSaveData::isFavorList)
+    if (!CacheSaveData::isFavorList())
         StudyData::getStudyProgress();
     const QList<int> &seq = StudyData::selectedItemsSEQ();
     const QList<StudyListItem> &items = StudyData::curStudyListItems();
@@ -123,7 +123,7 @@ void StudyItemScreen::dockShown()
     connect(_dock, &PlayDock::completePlay, this, &StudyItemScreen::onCompletePlay,
             Qt::UniqueConnection);
     startMediaSession();
-    if (CacheSaveData::isAutoPlay)
+    if (CacheSaveData::isAutoPlay())
         _dock->playSound();
 }
 
@@ -181,7 +181,7 @@ void StudyItemScreen::onTextLoaded()
 
 void StudyItemScreen::recordStudied()
 {
-    if (CacheSaveData::isFavorList)
+    if (CacheSaveData::isFavorList())
         return;
     if (!StudyData::setSubProgressOn())
         return;
@@ -292,12 +292,12 @@ void StudyItemScreen::onCompletePlay()
     // the item was played through all the same.
     if (_listening && _listening == currentCard())
         recordStudied();
-    if (!CacheSaveData::isFavorList && _isLastStudy && maskComplete()) {
+    if (!CacheSaveData::isFavorList() && _isLastStudy && maskComplete()) {
         _isLastStudy = false;
         completeSet();
         return;
     }
-    if (CacheSaveData::isRepeatAll) {
+    if (CacheSaveData::isRepeatAll()) {
         if (_pageNum >= _cards.size() - 1)
             return;
         setPage(_pageNum + 1);
@@ -314,7 +314,7 @@ void StudyItemScreen::onCompletePlay()
         _delayedPlay.start();
         return;
     }
-    if (CacheSaveData::isRepeatOne) {
+    if (CacheSaveData::isRepeatOne()) {
         _dock->resetSound();
         if (StudyItemContainer *card = currentCard())
             _dock->setCurrentIdxWord(card->idxWord());
@@ -385,7 +385,7 @@ void StudyItemScreen::showWeb(const QString &word)
 {
     if (_webOpen || _leaving || word.isEmpty())
         return;
-    CacheSaveData::isWebViewOpen = true;
+    CacheSaveData::setWebViewOpen(true);
     ProcessIndicator::shared()->setVisible(true);
     _webOpen = true;
     _webCloseEnabled = false;
@@ -423,7 +423,7 @@ void StudyItemScreen::webClosed()
 {
     ProcessIndicator::shared()->setVisible(false);
     _webOpen = false;
-    CacheSaveData::isWebViewOpen = false;
+    CacheSaveData::setWebViewOpen(false);
     emit webChanged();
 }
 
@@ -447,8 +447,8 @@ void StudyItemScreen::backKey()
     }
     PopUpManager::instance()->removeAll();
     leave();
-    emit navigate(CacheSaveData::isFavorList ? MainScreen::FAVOR_LIST_SCREEN
-                                             : MainScreen::STUDY_LIST_SCREEN);
+    emit navigate(CacheSaveData::isFavorList() ? MainScreen::FAVOR_LIST_SCREEN
+                                               : MainScreen::STUDY_LIST_SCREEN);
 }
 
 void StudyItemScreen::leave()
@@ -473,6 +473,6 @@ void StudyItemScreen::leave()
 void StudyItemScreen::dispose()
 {
     leave();
-    CacheSaveData::isAutoPlay = false;
+    CacheSaveData::setAutoPlay(false);
     _pageNum = 0;
 }

@@ -55,7 +55,7 @@ StudyListScreen::~StudyListScreen() = default;
 
 void StudyListScreen::initialize()
 {
-    _isFavorList = CacheSaveData::isFavorList;
+    _isFavorList = CacheSaveData::isFavorList();
     if (_isFavorList) {
         _listTitle = QStringLiteral("My List");
     } else {
@@ -152,7 +152,7 @@ void StudyListScreen::pressRow(int position)
     }
     StudyData::selectItems(allPositions(_rows->rowCount()), position);
     // The pager waits for its play button.
-    CacheSaveData::isAutoPlay = false;
+    CacheSaveData::setAutoPlay(false);
     _ready = false;
     emit readyChanged();
     go(MainScreen::STUDY_ITEM_SCREEN);
@@ -184,7 +184,7 @@ void StudyListScreen::pressPlayAll()
 
 void StudyListScreen::startPlayAll()
 {
-    CacheSaveData::isAutoPlay = true;
+    CacheSaveData::setAutoPlay(true);
     LocalSaveData::setLatestRepeatMode(1);
     StudyData::selectItems(allPositions(_rows->rowCount()), 0);
     go(MainScreen::STUDY_ITEM_SCREEN);
@@ -294,7 +294,7 @@ void StudyListScreen::pressPlaySelected()
         Platform::toast()->show(NOTHING_SELECTED);
         return;
     }
-    CacheSaveData::isAutoPlay = true;
+    CacheSaveData::setAutoPlay(true);
     LocalSaveData::setLatestRepeatMode(1);
     go(MainScreen::STUDY_ITEM_SCREEN);
 }

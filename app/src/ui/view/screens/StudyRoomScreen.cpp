@@ -29,7 +29,7 @@ StudyRoomScreen::~StudyRoomScreen() = default;
 
 void StudyRoomScreen::initialize()
 {
-    CacheSaveData::isFavorList = false;
+    CacheSaveData::setFavorList(false);
     StudyData::selectSet(0, StudyData::currentSet(), StudyData::currentPushTime());
     StudyItemManager::getInstance()->dispose();
 
@@ -44,8 +44,8 @@ void StudyRoomScreen::initialize()
     _noticeExists = true;
     if (!LocalSaveData::isShowInfo()) {
         setNotice(GUIDANCE);
-    } else if (CacheSaveData::showUpdateInfo) {
-        CacheSaveData::showUpdateInfo = false;
+    } else if (CacheSaveData::showUpdateInfo()) {
+        CacheSaveData::setShowUpdateInfo(false);
         LocalSaveData::setIsShowUpdateInfo(true);
         LocalSaveData::setEnableWakeScreen(true);
         Platform::screenAwake()->setKeepAwake(true);
@@ -350,7 +350,7 @@ void StudyRoomScreen::pressMyList()
         Platform::toast()->show(QStringLiteral("등록된 단어가 없습니다."));
         return;
     }
-    CacheSaveData::isFavorList = true;
+    CacheSaveData::setFavorList(true);
     leave(MainScreen::FAVOR_LIST_SCREEN);
 }
 

@@ -1,0 +1,7 @@
+#include "appdata/CacheSaveEvents.h"
+
+CacheSaveEvents *CacheSaveEvents::instance()
+{
+    static CacheSaveEvents events;
+    return &events;
+}

@@ -46,7 +46,6 @@ private slots:
     {
         _storage = std::make_unique<StorageFixture>();
         StudyData::reset();
-        StudyListLoader::loadCanceled = false;
     }
     void cleanup()
     {

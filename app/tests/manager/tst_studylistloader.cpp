@@ -39,7 +39,6 @@ private slots:
         _storage = std::make_unique<StorageFixture>();
         _server.clearRequests();
         StudyData::reset();
-        StudyListLoader::loadCanceled = false;
         ProcessIndicator::shared()->setVisible(false);
     }
     void cleanup()
@@ -142,13 +141,23 @@ private slots:
         QSignalSpy done(&loader, &StudyListLoader::loadCompleted);
         QVERIFY(loader.setData(false));
         QTRY_COMPARE(rows.size(), 3);
-        StudyListLoader::loadCanceled = true; // the back key
+        loader.cancel(); // the back key
+        QVERIFY(loader.loadCanceled());
+        QVERIFY(!loader.isLoading());
         const int requested = content.textRequests();
         QTest::qWait(500);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(done.size(), 0);
         QVERIFY(content.textRequests() <= requested + 1); // the one in flight, no more
         QVERIFY(StudyData::curStudyListItems().isEmpty());
+
+        // A fresh load starts over, not cancelled.
+        rows.clear();
+        QVERIFY(loader.setData(false));
+        QVERIFY(!loader.loadCanceled());
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 8000);
+        QCOMPARE(rows.size(), 10);
+        QCOMPARE(StudyData::curStudyListItems().size(), 10);
     }
 
     void nagTextsStayWithinTheirBound()

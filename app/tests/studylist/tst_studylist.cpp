@@ -60,6 +60,12 @@ QStringList pictures(const StudyListScreen &list)
     return all;
 }
 
+// The screen's own loader.
+const StudyListLoader *loaderOf(const StudyListScreen &list)
+{
+    return list.findChild<StudyListLoader *>();
+}
+
 QList<int> range(int n)
 {
     QList<int> seq;
@@ -142,7 +148,6 @@ private slots:
         StudyData::reset();
         CacheSaveData::reset();
         AttendanceManager::isAttendanceToday = false;
-        StudyListLoader::loadCanceled = false;
         ProcessIndicator::shared()->setVisible(false);
         _fake = FakePlatform::install();
         _fake.notifications->permissionGranted = true;
@@ -373,7 +378,7 @@ private slots:
         list.backKey(); // the key works under the spinner
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().first().toString(), MainScreen::COMPLETE);
-        QVERIFY(StudyListLoader::loadCanceled);
+        QVERIFY(loaderOf(list)->loadCanceled());
         QVERIFY(!ProcessIndicator::shared()->visible());
         QVERIFY(StudyData::curStudyListItems().isEmpty());
         list.dispose();
@@ -394,11 +399,14 @@ private slots:
         QTRY_COMPARE(first.rows()->rowCount(), 1);
         first.backKey();
         first.dispose();
-        // The next list clears the flag while the first one's text is in flight.
+        QVERIFY(loaderOf(first)->loadCanceled());
+        // The next list loads while the first one's text is in flight; the
+        // first stays cancelled.
         pressSet(1);
         StudyListScreen second;
         second.initialize();
-        QVERIFY(!StudyListLoader::loadCanceled);
+        QVERIFY(!loaderOf(second)->loadCanceled());
+        QVERIFY(loaderOf(first)->loadCanceled());
         QTRY_VERIFY_WITH_TIMEOUT(second.ready(), 8000);
         QCOMPARE(first.rows()->rowCount(), 1);
         QCOMPARE(StudyData::curStudyListItems().size(), 10);

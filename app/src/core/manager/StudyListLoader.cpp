@@ -22,6 +22,7 @@ StudyListLoader::StudyListLoader(NetManager *net, FileManager *files, QObject *p
 bool StudyListLoader::setData(bool isFavorList)
 {
     ++_run;
+    _loadCanceled = false;
     _isFavorList = isFavorList;
     _items.clear();
     _position = 0;
@@ -53,6 +54,7 @@ bool StudyListLoader::setData(bool isFavorList)
 void StudyListLoader::cancel()
 {
     ++_run;
+    _loadCanceled = true;
     _loading = false;
 }
 
@@ -96,14 +98,14 @@ void StudyListLoader::download(quint64 run, const QString &kind, const QString &
 void StudyListLoader::onFileDownloaded(quint64 run, const QString &kind, const QString &url,
                                        bool fetched)
 {
-    if (run != _run || loadCanceled)
+    if (dropped(run))
         return;
     if (kind == NAG)
         deleteOldFile(_wordIdx.at(_position));
     _net->loadURL(
         url, this,
         [this, run, kind](const QString &text) {
-            if (run != _run || loadCanceled)
+            if (dropped(run))
                 return;
             if (kind == NAG)
                 onLoadedNagTxtFile(text);
@@ -111,7 +113,7 @@ void StudyListLoader::onFileDownloaded(quint64 run, const QString &kind, const Q
                 onLoadedSenTxtFile(text);
         },
         [this, run, kind, url, fetched](const QString &report) {
-            if (run != _run || loadCanceled)
+            if (dropped(run))
                 return;
             // A stored copy that cannot be read (or was evicted meanwhile) is
             // fetched again once; the download replaces it whole.
@@ -127,7 +129,7 @@ void StudyListLoader::onFileDownloaded(quint64 run, const QString &kind, const Q
 
 void StudyListLoader::fail(quint64 run, const QString &why)
 {
-    if (run != _run || loadCanceled || !_loading)
+    if (dropped(run) || !_loading)
         return;
     qCWarning(lcStudyList) << "study list not loaded:" << why;
     ++_run;

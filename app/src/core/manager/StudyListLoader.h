@@ -21,18 +21,16 @@ public:
     static inline const QString NAG = QStringLiteral("nag");
     static inline const QString SEN = QStringLiteral("sen");
 
-    // Set by the screen's back key and disposal: a text that arrives while it
-    // is set is dropped, which ends the loading. Cleared when a list opens.
-    static inline bool loadCanceled = false;
-
     StudyListLoader(NetManager *net, FileManager *files, QObject *parent = nullptr);
 
-    // Starts loading the current set (StudyData's month and day) or My List.
-    // Returns false, loading nothing, for My List without favourites.
+    // Starts loading the current set (StudyData's month and day) or My List,
+    // afresh: it clears loadCanceled. Returns false, loading nothing, for My
+    // List without favourites.
     bool setData(bool isFavorList);
-    // Drops whatever is still in flight for this loader, whatever the flag
-    // says: a list opened meanwhile clears loadCanceled again.
+    // Stops the loading (the screen's back key and disposal): sets
+    // loadCanceled, and a text still in flight is dropped when it arrives.
     void cancel();
+    bool loadCanceled() const { return _loadCanceled; }
 
     const QList<StudyListItem> &items() const { return _items; }
     const QList<int> &wordIdx() const { return _wordIdx; }
@@ -50,6 +48,8 @@ signals:
     void loadFailed();
 
 private:
+    // A result of an earlier run, or of one cancelled since.
+    bool dropped(quint64 run) const { return run != _run || _loadCanceled; }
     void createWordIdx();
     void getTextData(const QString &kind);
     void download(quint64 run, const QString &kind, const QString &path);
@@ -67,5 +67,6 @@ private:
     QList<StudyListItem> _items;
     int _position = 0;
     bool _loading = false;
+    bool _loadCanceled = false;
     quint64 _run = 0;
 };

@@ -50,7 +50,6 @@ StudyListScreen::StudyListScreen(QObject *parent)
     connect(_loader, &StudyListLoader::loadCompleted, this, &StudyListScreen::onLoadCompleted);
 }
 
-// Not the flag: by the time the view is destroyed another list may be loading.
 StudyListScreen::~StudyListScreen() = default;
 
 void StudyListScreen::initialize()
@@ -69,7 +68,6 @@ void StudyListScreen::initialize()
     _mode = MODE_SHOW_STUDY;
     _rows->setSelectionMode(false);
     emit modeChanged();
-    StudyListLoader::loadCanceled = false;
 
     if (!_loader->setData(_isFavorList)) {
         // My List without favourites: nothing to show, straight back.
@@ -86,11 +84,15 @@ void StudyListScreen::initialize()
 
 void StudyListScreen::dispose()
 {
-    StudyListLoader::loadCanceled = true;
+    stopLoading();
+    _left = true;
+}
+
+void StudyListScreen::stopLoading()
+{
     if (_loader->isLoading())
         Root::loaderInd()->setVisible(false);
     _loader->cancel();
-    _left = true;
 }
 
 int StudyListScreen::mask() const
@@ -326,7 +328,7 @@ void StudyListScreen::backKey()
     }
     if (_left)
         return;
-    StudyListLoader::loadCanceled = true;
+    stopLoading();
     if (_mode == MODE_MULTI_SEL) {
         leaveSelectionMode();
         return;

@@ -85,6 +85,8 @@ signals:
 private:
     void onRowLoaded(const StudyListItem &item);
     void onLoadCompleted();
+    // The one way the loading is stopped: the back key and disposal.
+    void stopLoading();
     void leaveSelectionMode();
     void startPlayAll();
     void reviewCancel(std::function<void()> followUp);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vembrik
 
@@ -46,28 +47,23 @@ PopUpPanel {
         y: dialog.popUp.isSimple ? message.y + message.height + dialog.simpleGap : message.y + message.height + 18
         spacing: 10
 
-        ChoiceButton {
-            objectName: "choice0"
-            name: "1일 뒤 복습"
-            checked: dialog.popUp.selectedIndex === 0
-            source: dialog.popUp.selectedIndex === 0 ? Theme.asset("PuBtnDay_s") : Theme.asset("PuBtnDay_n")
-            onTapped: dialog.popUp.tapChoice(0)
-        }
+        Repeater {
+            model: dialog.popUp.choices
 
-        ChoiceButton {
-            objectName: "choice1"
-            name: "1주일 뒤 복습"
-            checked: dialog.popUp.selectedIndex === 1
-            source: dialog.popUp.selectedIndex === 1 ? Theme.asset("PuBtnWeek_s") : Theme.asset("PuBtnWeek_n")
-            onTapped: dialog.popUp.tapChoice(1)
-        }
+            ChoiceButton {
+                id: choice
 
-        ChoiceButton {
-            objectName: "choice2"
-            name: "30일 뒤 복습"
-            checked: dialog.popUp.selectedIndex === 2
-            source: dialog.popUp.selectedIndex === 2 ? Theme.asset("PuBtnMonth_s") : Theme.asset("PuBtnMonth_n")
-            onTapped: dialog.popUp.tapChoice(2)
+                required property int index
+                required property string picture
+                required property string accessibleName
+                required property bool selected
+
+                objectName: "choice" + choice.index
+                name: choice.accessibleName
+                checked: choice.selected
+                source: Theme.asset(choice.picture)
+                onTapped: dialog.popUp.tapChoice(choice.index)
+            }
         }
     }
 

@@ -247,6 +247,7 @@ private slots:
     {
         QFETCH(double, pushtime);
         QFETCH(bool, chooser);
+        LocalSaveData::setEnableAlarm(true);
         openSet(1, 1023 - bitOf(9), 1, pushtime, allItems(), 9);
         auto pager = showPager();
         QSignalSpy navigate(pager.get(), &BaseScreen::navigate);
@@ -275,11 +276,18 @@ private slots:
         QCOMPARE(stored.value("progress").toInt(), 1023);
         QCOMPARE(stored.value("repeat").toInt(), 2);
         QCOMPARE(stored.value("pushtime").toDouble(), (std::floor(NOW / 1000) + 86400) * 1000);
+        // Its reminder, for the moment stored.
+        const QList<LocalNotification> pending = _fake.notifications->pending();
+        QCOMPARE(pending.size(), 1);
+        QCOMPARE(pending.first().id, 101);
+        QCOMPARE(pending.first().fireTime, stored.value("pushtime").toDouble());
+        QCOMPARE(pending.first().body, QStringLiteral("암기한지 1일 경과 되었습니다."));
         QVERIFY(pager->dock() == nullptr);
     }
 
     void closingTheChooserKeepsTheReviewTime()
     {
+        LocalSaveData::setEnableAlarm(true);
         openSet(1, 1023 - bitOf(0), 0, 0, allItems(), 0);
         auto pager = showPager();
         pager->currentCard()->contentShown();
@@ -290,6 +298,7 @@ private slots:
         QCOMPARE(row(1).value("progress").toInt(), 1023);
         QCOMPARE(row(1).value("repeat").toInt(), 1);
         QCOMPARE(row(1).value("pushtime").toDouble(), 0.0);
+        QVERIFY(_fake.notifications->scheduled.isEmpty());
     }
 
     void completeSetOrMyListOpensNoChooser_data()

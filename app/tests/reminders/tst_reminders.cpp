@@ -3,13 +3,16 @@
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
+#include "manager/ReviewBooking.h"
 #include "platform/api/Platform.h"
 #include "platform/fake/FakePlatform.h"
 #include "utils/NotificationsHelper.h"
 #include "view/container/AlarmSettingDialog.h"
+#include "view/renderer/ReviewChoiceModel.h"
 #include "view/renderer/SettingRowModel.h"
 #include "view/screens/SettingScreen.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -18,14 +21,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
 namespace {
 
 constexpr double NOW = 1766448000789.0; // not on a whole second
+// The set being finished: lesson 9 (month 2), day 6.
+constexpr int MONTH = 2;
+constexpr int DAY = 6;
+constexpr int SET_ID = 306;
+// A review time an earlier pass left, to tell "left alone" from "cleared".
+constexpr double EARLIER = 1766000000000.0;
 
 using Review = NotificationsHelper::BookedReview;
+
+// What the chooser's buttons show, in order.
+QStringList shownPictures(const AlarmSettingDialog &dialog)
+{
+    QStringList names;
+    const ReviewChoiceModel *choices = dialog.choices();
+    for (int row = 0; row < choices->rowCount(); ++row)
+        names << choices->data(choices->index(row), ReviewChoiceModel::PictureRole).toString();
+    return names;
+}
+
+QStringList picturesWith(int selected)
+{
+    QStringList names{"PuBtnDay_n", "PuBtnWeek_n", "PuBtnMonth_n"};
+    if (selected >= 0)
+        names[selected].replace("_n", "_s");
+    return names;
+}
 
 } // namespace
 
@@ -45,6 +73,28 @@ private:
         QSignalSpy closed(&dialog, &AlarmSettingDialog::close);
         dialog.pressConfirm();
         return closed.count() == 1 ? closed.first().at(0).toDouble() : -99;
+    }
+    // The study record in the storage folder, with the set's row as an
+    // earlier pass left it.
+    std::unique_ptr<AppDB> seededDb()
+    {
+        auto db = std::make_unique<AppDB>();
+        db->insertProgressData(MONTH, DAY);
+        db->updateProgressData(MONTH, DAY, 1000, 1, EARLIER);
+        return db;
+    }
+    QVariantMap row(AppDB &db)
+    {
+        QVariantMap found;
+        db.selectDataAtDay(AppDB::PROGRESS_TABLE, MONTH, DAY,
+                           [&](const AppDB::Rows &rows) { found = rows->first(); });
+        return found;
+    }
+    // Books what the chooser answered for the open set, as its callers do.
+    bool book(AppDB *db, int repeat, double answer)
+    {
+        return ReviewBooking(db, Root::notiHelper())
+            .book(ReviewBooking::currentSet(), repeat, answer);
     }
 
 private slots:
@@ -88,17 +138,26 @@ private slots:
         QFETCH(int, selected);
         AlarmSettingDialog dialog(repeat);
         QCOMPARE(dialog.selectedIndex(), selected);
+        QCOMPARE(shownPictures(dialog), picturesWith(selected));
     }
 
     void tapsKeepAtMostOneChoice()
     {
         AlarmSettingDialog dialog(1);
+        QSignalSpy changed(dialog.choices(), &QAbstractItemModel::dataChanged);
         dialog.tapChoice(2);
         QCOMPARE(dialog.selectedIndex(), 2);
+        QCOMPARE(shownPictures(dialog), picturesWith(2));
+        // The button left and the one taken change, the third does not.
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 2);
         dialog.tapChoice(2); // the selected one again clears it
         QCOMPARE(dialog.selectedIndex(), -1);
+        QCOMPARE(shownPictures(dialog), picturesWith(-1));
         dialog.tapChoice(5);
         QCOMPARE(dialog.selectedIndex(), -1);
+        QCOMPARE(shownPictures(dialog), picturesWith(-1));
     }
 
     void looks_data()
@@ -120,10 +179,18 @@ private slots:
         AlarmSettingDialog dialog(0, simple);
         QCOMPARE(dialog.title(), title);
         QCOMPARE(dialog.message(), message);
-        QCOMPARE(AlarmSettingDialog::choicePicture(1, true), QStringLiteral("PuBtnWeek_s"));
+        const ReviewChoiceModel *choices = dialog.choices();
+        QStringList names;
+        for (int row = 0; row < choices->rowCount(); ++row)
+            names << choices->data(choices->index(row), ReviewChoiceModel::AccessibleNameRole)
+                         .toString();
+        QCOMPARE(names, QStringList({"1일 뒤 복습", "1주일 뒤 복습", "30일 뒤 복습"}));
+        QCOMPARE(ReviewChoiceModel::pictureNames(),
+                 QStringList({"PuBtnDay_n", "PuBtnDay_s", "PuBtnWeek_n", "PuBtnWeek_s",
+                              "PuBtnMonth_n", "PuBtnMonth_s"}));
     }
 
-    void confirmSchedulesTheSetsReminder_data()
+    void bookingSchedulesTheSetsReminder_data()
     {
         QTest::addColumn<int>("choice");
         QTest::addColumn<int>("delay");
@@ -132,7 +199,7 @@ private slots:
         QTest::addRow("one week") << 1 << 604800 << "암기한지 일주일 경과 되었습니다.";
         QTest::addRow("thirty days") << 2 << 2592000 << "암기한지 30일 경과 되었습니다.";
     }
-    void confirmSchedulesTheSetsReminder()
+    void bookingSchedulesTheSetsReminder()
     {
         QFETCH(int, choice);
         QFETCH(int, delay);
@@ -140,9 +207,16 @@ private slots:
         AlarmSettingDialog dialog(choice + 1);
         const double moment = confirm(dialog);
         QCOMPARE(moment, std::floor(NOW / 1000) + delay);
+        // The chooser only reports.
+        QVERIFY(_fake.notifications->scheduled.isEmpty());
+        // Booked a little later, past a whole second: still the same choice.
+        AppSettings::setClock([] { return NOW + 1500; });
+        auto db = seededDb();
+        QVERIFY(book(db.get(), choice + 1, moment));
+        QCOMPARE(row(*db).value("pushtime").toDouble(), moment * 1000);
         QCOMPARE(_fake.notifications->scheduled.size(), 1);
         const LocalNotification n = _fake.notifications->scheduled.first();
-        QCOMPARE(n.id, 100 * (2 + 1) + 6);
+        QCOMPARE(n.id, SET_ID);
         QCOMPARE(n.title, QStringLiteral("다시 공부할 시간!"));
         QCOMPARE(n.body, body);
         QCOMPARE(n.channel, QStringLiteral("resv"));
@@ -157,8 +231,90 @@ private slots:
     {
         LocalSaveData::setEnableAlarm(false);
         AlarmSettingDialog dialog(1);
-        QVERIFY(confirm(dialog) > 0);
+        const double moment = confirm(dialog);
+        QVERIFY(moment > 0);
+        auto db = seededDb();
+        QVERIFY(book(db.get(), 1, moment));
+        QCOMPARE(row(*db).value("pushtime").toDouble(), moment * 1000);
         QVERIFY(_fake.notifications->scheduled.isEmpty());
+    }
+
+    // Every answer of the chooser, with the alarm on or off and a store that
+    // takes the write or refuses it.
+    void bookingStoresAndReminds_data()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::addColumn<int>("choice"); // -1: the answer below
+        QTest::addColumn<double>("answer");
+        QTest::addColumn<bool>("alarm");
+        QTest::addColumn<bool>("stores");
+        QTest::addColumn<bool>("reminded");
+        for (bool alarm : {true, false}) {
+            for (bool stores : {true, false}) {
+                const QString how = QStringLiteral(", alarm %1, store %2")
+                                        .arg(alarm ? "on" : "off", stores ? "takes" : "refuses");
+                QTest::addRow("one day%s", qPrintable(how))
+                    << 0 << 0.0 << alarm << stores << (alarm && stores);
+                QTest::addRow("thirty days%s", qPrintable(how))
+                    << 2 << 0.0 << alarm << stores << (alarm && stores);
+                QTest::addRow("no choice%s", qPrintable(how))
+                    << -1 << nan << alarm << stores << false;
+                QTest::addRow("close button%s", qPrintable(how))
+                    << -1 << -1.0 << alarm << stores << false;
+            }
+        }
+    }
+    void bookingStoresAndReminds()
+    {
+        QFETCH(int, choice);
+        QFETCH(double, answer);
+        QFETCH(bool, alarm);
+        QFETCH(bool, stores);
+        QFETCH(bool, reminded);
+        LocalSaveData::setEnableAlarm(alarm);
+        if (choice >= 0)
+            answer = ReviewBooking::momentOf(choice, NOW);
+        auto db = seededDb();
+        // A database below a file: it can be neither read nor made.
+        QFile blocker(_dir->filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        AppDB broken(_dir->filePath("blocker/db.sql"));
+        QCOMPARE(broken.openState(), AppDB::OpenState::Unavailable);
+
+        QCOMPARE(book(stores ? db.get() : &broken, 3, answer), stores);
+        const QVariantMap stored = row(*db);
+        QCOMPARE(stored.value("progress").toInt(), stores ? 1023 : 1000);
+        QCOMPARE(stored.value("repeat").toInt(), stores ? 3 : 1);
+        QCOMPARE(stored.value("pushtime").toDouble(),
+                 stores && choice >= 0 ? answer * 1000 : EARLIER);
+        const QList<LocalNotification> pending = _fake.notifications->pending();
+        QCOMPARE(pending.size(), reminded ? 1 : 0);
+        if (reminded) {
+            QCOMPARE(pending.first().id, SET_ID);
+            QCOMPARE(pending.first().fireTime, answer * 1000);
+            QCOMPARE(pending.first().body, NotificationsHelper::reviewBody(choice));
+        }
+        // Refused: the reminder scheduled for it is withdrawn.
+        QCOMPARE(_fake.notifications->scheduled.size(), choice >= 0 && alarm ? 1 : 0);
+        QCOMPARE(_fake.notifications->cancelledIds.contains(SET_ID),
+                 choice >= 0 && alarm && !stores);
+    }
+
+    void choiceOfReadsTheChoiceBack_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<double>("later"); // ms between the chooser and the booking
+        QTest::addRow("one day, at once") << 0 << 0.0;
+        QTest::addRow("one week, a minute on") << 1 << 60000.0;
+        QTest::addRow("thirty days, an hour on") << 2 << 3600000.0;
+    }
+    void choiceOfReadsTheChoiceBack()
+    {
+        QFETCH(int, choice);
+        QFETCH(double, later);
+        QCOMPARE(ReviewBooking::choiceOf(ReviewBooking::momentOf(choice, NOW), NOW + later),
+                 choice);
     }
 
     void noChoiceAndCloseButton()
@@ -183,7 +339,8 @@ private slots:
         dialog.pressConfirm();
         dialog.tapChoice(1);
         QCOMPARE(closed.count(), 1);
-        QCOMPARE(_fake.notifications->scheduled.size(), 1);
+        QCOMPARE(dialog.selectedIndex(), 0);
+        QCOMPARE(shownPictures(dialog), picturesWith(0));
     }
 
     // Cancelling needs support only: a permission withdrawn after scheduling
@@ -229,8 +386,9 @@ private slots:
         service->permissionGranted = true;
         QSignalSpy changed(service, &LocalNotificationService::permissionChanged);
         AlarmSettingDialog dialog(1);
-        QVERIFY(confirm(dialog) > 0);
-        const int id = NotificationsHelper::setNotificationId(2, 6);
+        auto db = seededDb();
+        QVERIFY(book(db.get(), 1, confirm(dialog)));
+        const int id = NotificationsHelper::setNotificationId(MONTH, DAY);
 
         service->setPermission(false);
         QCOMPARE(changed.count(), 1);

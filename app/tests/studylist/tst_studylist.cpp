@@ -710,6 +710,36 @@ private slots:
         }
     }
 
+    // A booking the store cannot keep keeps no reminder either: the set shows
+    // nothing booked and has nothing pending.
+    void reserveNotStoredLeavesNoReminder()
+    {
+        LocalSaveData::setEnableAlarm(true);
+        seed(6, ALL, 1, 0);
+        pressSet(6);
+        StudyListScreen list;
+        QSignalSpy sent(&list, &BaseScreen::navigate);
+        open(list);
+        list.pressReserve();
+        auto *chooser = qobject_cast<AlarmSettingDialog *>(PopUpManager::instance()->top());
+        QVERIFY(chooser);
+        QCOMPARE(chooser->selectedIndex(), 0);
+        // A database below a file: it can be neither read nor made.
+        QVERIFY(_storage->write("blocker", "x"));
+        AppDB broken(_storage->path("blocker/db.sql"));
+        QCOMPARE(broken.openState(), AppDB::OpenState::Unavailable);
+        Root::setAppDB(&broken);
+        chooser->pressConfirm();
+        Root::setAppDB(_db.get());
+        QCOMPARE(_fake.notifications->scheduled.size(), 1);
+        QVERIFY(_fake.notifications->pending().isEmpty());
+        QCOMPARE(row(6).value("pushtime").toDouble(), 0.0);
+        // The list leaves as it does after a booking.
+        QCOMPARE(PopUpManager::instance()->count(), 0);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().first().toString(), MainScreen::COMPLETE);
+    }
+
     void backClosesPopUpsFirst()
     {
         seed(6, ALL, 1, 0);

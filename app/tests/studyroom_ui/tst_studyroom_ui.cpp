@@ -1,15 +1,18 @@
 #include "AppDriver.h"
+#include "Root.h"
 #include "UiQuery.h"
 #include "appdata/AppDB.h"
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
 #include "manager/AttendanceManager.h"
+#include "manager/ReviewBooking.h"
 #include "platform/api/LocalNotification.h"
 #include "platform/fake/FakePlatform.h"
 #include "view/container/AlarmSettingDialog.h"
 #include "view/container/PopUpManager.h"
 #include "view/fx/ToastQueue.h"
+#include "view/renderer/ReviewChoiceModel.h"
 #include "view/screens/MainScreen.h"
 #include "view/screens/StudyRoomScreen.h"
 
@@ -444,7 +447,7 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, shot);
 
-        seed({});
+        seed({}, {}, 1);
         startOnStudyRoom();
         LocalSaveData::setEnableAlarm(alarm);
         // The set being finished: lesson 6, set 2 (month 1, day 5).
@@ -453,6 +456,11 @@ private slots:
 
         auto *dialog = new AlarmSettingDialog(repeat, simple);
         QSignalSpy closed(dialog, &AlarmSettingDialog::close);
+        // Booked as the pager and the study list book it.
+        connect(dialog, &AlarmSettingDialog::close, this, [repeat](double answer) {
+            QVERIFY(ReviewBooking(Root::appDB(), Root::notiHelper())
+                        .book(ReviewBooking::currentSet(), repeat, answer));
+        });
         dialog->show();
         QVERIFY(_driver->waitForItem("alarmSettingDialog"));
         QTest::qWait(700); // the slide-in
@@ -470,11 +478,21 @@ private slots:
         QCOMPARE(_driver->text("alarmConfirm"), QStringLiteral("확     인"));
 
         const char *names[] = {"PuBtnDay", "PuBtnWeek", "PuBtnMonth"};
+        const ReviewChoiceModel *choices = dialog->choices();
         auto compareChoices = [&](int selected) {
             QCOMPARE(dialog->selectedIndex(), selected);
-            for (int i = 0; i < 3; ++i)
-                QCOMPARE(sourceOf(_driver->find(QStringLiteral("choice%1").arg(i))),
+            for (int i = 0; i < 3; ++i) {
+                QQuickItem *button = _driver->find(QStringLiteral("choice%1").arg(i));
+                const QModelIndex at = choices->index(i);
+                // On screen: the model's picture, and the model has the right one.
+                QCOMPARE(sourceOf(button),
+                         picture(choices->data(at, ReviewChoiceModel::PictureRole).toString()));
+                QCOMPARE(sourceOf(button),
                          picture(QLatin1String(names[i]) + (i == selected ? "_s" : "_n")));
+                QCOMPARE(button->property("name").toString(),
+                         choices->data(at, ReviewChoiceModel::AccessibleNameRole).toString());
+                QCOMPARE(button->property("checked").toBool(), i == selected);
+            }
         };
         compareChoices(preselected);
         if (!shot.isEmpty())
@@ -497,6 +515,13 @@ private slots:
         // The dialog stays until its caller removes it.
         QVERIFY(PopUpManager::instance()->isOpen(dialog));
         PopUpManager::instance()->removePopUp(dialog);
+
+        QVariantMap stored;
+        Root::appDB()->selectDataAtDay(AppDB::PROGRESS_TABLE, 1, 5,
+                                       [&](const AppDB::Rows &rows) { stored = rows->first(); });
+        QCOMPARE(stored.value("progress").toInt(), ALL_ITEMS);
+        QCOMPARE(stored.value("repeat").toInt(), repeat);
+        QCOMPARE(stored.value("pushtime").toDouble(), moment > 0 ? carried * 1000 : 0.0);
 
         const QList<LocalNotification> &scheduled = _driver->fakes().notifications->scheduled;
         if (body.isEmpty()) {

@@ -11,6 +11,7 @@
 #include "theme/TextureAtlas.h"
 #include "view/renderer/AttendanceStampModel.h"
 #include "view/renderer/LessonListRenderer.h"
+#include "view/renderer/ReviewChoiceModel.h"
 #include "view/renderer/SetItem.h"
 #include "view/renderer/SettingRowModel.h"
 #include "view/screens/StudyRoomScreen.h"
@@ -75,6 +76,8 @@ QList<Wanted> computedNames()
         names.append({"assets", name, "AtlasTheme::folderPictures"});
     for (const QString &name : SettingRowModel::pictureNames())
         names.append({"assets", name, "SettingRowModel::pictureNames"});
+    for (const QString &name : ReviewChoiceModel::pictureNames())
+        names.append({"assets", name, "ReviewChoiceModel::pictureNames"});
     for (const QString &key :
          {EmbedAssets::BACKGROUND, EmbedAssets::LOGO_CENTER, EmbedAssets::LOGO_PLENDIX})
         names.append({"embed", key, "EmbedAssets"});

@@ -1,22 +1,20 @@
 #include "view/container/AlarmSettingDialog.h"
 
-#include "Root.h"
 #include "appdata/AppSettings.h"
-#include "appdata/LocalSaveData.h"
-#include "appdata/StudyData.h"
-#include "utils/NotificationsHelper.h"
+#include "manager/ReviewBooking.h"
 #include "view/container/PopUpManager.h"
 
 #include <QUrl>
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
+static_assert(AlarmSettingDialog::CHOICES == ReviewChoiceModel::COUNT, "a button a choice");
+
 AlarmSettingDialog::AlarmSettingDialog(int idxSelected, bool isSimple, QObject *parent)
-    : QObject(parent), _isSimple(isSimple), _selected(std::min(idxSelected, 3) - 1)
+    : QObject(parent), _isSimple(isSimple), _choices(new ReviewChoiceModel(this))
 {
-    if (_selected < 0)
-        _selected = -1;
+    _choices->setSelected(std::min(idxSelected, 3) - 1);
 }
 
 QString AlarmSettingDialog::title() const
@@ -30,14 +28,6 @@ QString AlarmSettingDialog::message() const
                      : QStringLiteral("학습한 내용을 완전히 잊기 전에\n복습할 시점을 정해주세요.");
 }
 
-QString AlarmSettingDialog::choicePicture(int index, bool selected)
-{
-    static const char *names[CHOICES] = {"PuBtnDay", "PuBtnWeek", "PuBtnMonth"};
-    if (index < 0 || index >= CHOICES)
-        return QString();
-    return QLatin1String(names[index]) + (selected ? QLatin1String("_s") : QLatin1String("_n"));
-}
-
 void AlarmSettingDialog::show()
 {
     PopUpManager::instance()->addPopUp(
@@ -48,7 +38,7 @@ void AlarmSettingDialog::tapChoice(int index)
 {
     if (_done || index < 0 || index >= CHOICES)
         return;
-    _selected = _selected == index ? -1 : index;
+    _choices->setSelected(_choices->selected() == index ? -1 : index);
     emit selectedIndexChanged();
 }
 
@@ -57,19 +47,9 @@ void AlarmSettingDialog::pressConfirm()
     if (_done)
         return;
     _done = true;
-    if (_selected < 0) {
-        emit close(std::numeric_limits<double>::quiet_NaN());
-        return;
-    }
-    // Whole seconds: the moment is stored as seconds times 1000.
-    const double moment =
-        std::floor(AppSettings::nowTime() / 1000) + AppSettings::getTimeSeconds(_selected + 1);
-    if (LocalSaveData::enableAlarm()) {
-        if (NotificationsHelper *helper = Root::notiHelper())
-            helper->scheduleSetReview(StudyData::currentMonth(), StudyData::currentDay(),
-                                      StudyData::currentLesson(), _selected, moment * 1000);
-    }
-    emit close(moment);
+    const int choice = _choices->selected();
+    emit close(choice < 0 ? std::numeric_limits<double>::quiet_NaN()
+                          : ReviewBooking::momentOf(choice, AppSettings::nowTime()));
 }
 
 void AlarmSettingDialog::pressClose()

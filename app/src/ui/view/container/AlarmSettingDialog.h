@@ -1,11 +1,14 @@
 #pragma once
 
+#include "view/renderer/ReviewChoiceModel.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// The review-time chooser: one day, one week or thirty days. It emits close
-// once and leaves its removal to the caller.
+// The review-time chooser: one day, one week or thirty days. It only reports
+// the answer (ReviewBooking books it), emits close once and leaves its removal
+// to the caller.
 class AlarmSettingDialog : public QObject
 {
     Q_OBJECT
@@ -15,6 +18,7 @@ class AlarmSettingDialog : public QObject
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
+    Q_PROPERTY(ReviewChoiceModel *choices READ choices CONSTANT)
 
 public:
     static constexpr int CHOICES = 3;
@@ -27,7 +31,9 @@ public:
     QString title() const;
     QString message() const;
     // -1 when nothing is chosen.
-    int selectedIndex() const { return _selected; }
+    int selectedIndex() const { return _choices->selected(); }
+    // The buttons, with the pictures they show.
+    ReviewChoiceModel *choices() const { return _choices; }
 
     // Slides the chooser in on the pop-up layer.
     void show();
@@ -37,8 +43,6 @@ public:
     Q_INVOKABLE void pressConfirm();
     Q_INVOKABLE void pressClose();
 
-    static QString choicePicture(int index, bool selected);
-
 signals:
     // The chosen moment in seconds since 1970; NaN for no choice; -1 for the close button.
     void close(double moment);
@@ -46,6 +50,6 @@ signals:
 
 private:
     bool _isSimple;
-    int _selected;
+    ReviewChoiceModel *_choices;
     bool _done = false;
 };

@@ -6,6 +6,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"
 #include "appdata/StudyData.h"
+#include "manager/ReviewBooking.h"
 #include "platform/api/MediaSessionService.h"
 #include "platform/api/Platform.h"
 #include "platform/api/ToastService.h"
@@ -19,8 +20,6 @@
 
 #include <QLoggingCategory>
 #include <QUrl>
-
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcPager, "vembrik.pager")
 
@@ -335,13 +334,11 @@ void StudyItemScreen::completeSet()
     }
     auto *chooser = new AlarmSettingDialog(StudyData::getRepeatCount(), false, this);
     chooser->setObjectName(QStringLiteral("reviewChooser"));
-    connect(chooser, &AlarmSettingDialog::close, this, [this, chooser](double moment) {
+    connect(chooser, &AlarmSettingDialog::close, this, [this, chooser](double answer) {
         PopUpManager::instance()->removePopUp(chooser);
         chooser->deleteLater();
-        const bool chosen = std::isfinite(moment) && moment > 0;
-        if (AppDB *db = Root::appDB())
-            db->updateProgressData(StudyData::currentMonth(), StudyData::currentDay(), FULL_MASK,
-                                   StudyData::getRepeatCount(), chosen ? moment * 1000 : -1);
+        ReviewBooking(Root::appDB(), Root::notiHelper())
+            .book(ReviewBooking::currentSet(), StudyData::getRepeatCount(), answer);
         leave();
         emit navigate(MainScreen::STUDY_ROOM_SCREEN);
     });

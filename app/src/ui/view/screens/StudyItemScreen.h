@@ -38,7 +38,6 @@ public:
     static inline const QString NOT_FAVOR_PICTURE = QStringLiteral("btnBookmark_b");
     static inline const QString ADDED_TOAST = QStringLiteral("My List에 등록되었습니다.");
     static inline const QString REMOVED_TOAST = QStringLiteral("My List에서 제거되었습니다.");
-    static constexpr int FULL_MASK = 1023;
     static constexpr int NEXT_PAGE_DELAY_MS = 1000;
 
     explicit StudyItemScreen(QObject *parent = nullptr);

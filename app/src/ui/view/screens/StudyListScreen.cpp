@@ -6,6 +6,7 @@
 #include "appdata/CacheSaveData.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
+#include "manager/ReviewBooking.h"
 #include "manager/StudyListLoader.h"
 #include "net/FileManager.h"
 #include "net/NetManager.h"
@@ -21,8 +22,6 @@
 
 #include <QLoggingCategory>
 #include <QTimer>
-
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcStudyListScreen, "vembrik.study.list.screen")
 
@@ -264,18 +263,14 @@ void StudyListScreen::pressReserve()
     _reserveDialog->show();
 }
 
-void StudyListScreen::onReserveClosed(double moment)
+void StudyListScreen::onReserveClosed(double answer)
 {
     if (_reserveDialog) {
         PopUpManager::instance()->removePopUp(_reserveDialog);
         _reserveDialog->deleteLater();
     }
-    // NaN: confirmed without a choice; -1: the close button.
-    const bool chosen = !std::isnan(moment) && moment > 0;
-    if (AppDB *db = Root::appDB())
-        db->updateProgressData(StudyData::currentMonth(), StudyData::currentDay(),
-                               StudyListBar::ALL_STUDIED, StudyData::getRepeatCount(),
-                               chosen ? moment * 1000 : -1);
+    ReviewBooking(Root::appDB(), Root::notiHelper())
+        .book(ReviewBooking::currentSet(), StudyData::getRepeatCount(), answer);
     backKey();
 }
 

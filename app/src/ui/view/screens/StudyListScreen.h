@@ -90,7 +90,7 @@ private:
     void leaveSelectionMode();
     void startPlayAll();
     void reviewCancel(std::function<void()> followUp);
-    void onReserveClosed(double moment);
+    void onReserveClosed(double answer);
     static void cancelReminder();
     int mask() const;
     void setTitle(const QString &title);

@@ -1,4 +1,5 @@
 #include "ContentFixture.h"
+#include "StorageFixture.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
 #include "base/ContentPaths.h"
@@ -6,7 +7,6 @@
 #include "manager/StudyListLoader.h"
 #include "net/FileManager.h"
 #include "net/NetManager.h"
-#include "support/StorageFixture.h"
 #include "utils/ProcessIndicator.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,5 @@
 #include "ContentFixture.h"
+#include "StorageFixture.h"
 #include "appdata/StudyData.h"
 #include "base/ContentPaths.h"
 #include "manager/CacheRecorder.h"
@@ -6,7 +7,6 @@
 #include "net/FileManager.h"
 #include "net/NetManager.h"
 #include "platform/api/Platform.h"
-#include "support/StorageFixture.h"
 #include "utils/ProcessIndicator.h"
 
 #include <QSignalSpy>

@@ -76,6 +76,7 @@ public:
     QString screenshot(const QString &name);
 
 private:
+    // The kit's process reset, then this driver's storage, server and services.
     void resetProcessState();
 
     QTemporaryDir _content;

@@ -68,6 +68,14 @@ AppDriver::~AppDriver()
 {
     stopApp();
     stopServer();
+    if (_clockSet)
+        AppSettings::setClock(nullptr);
+}
+
+void AppDriver::setNow(double msSinceEpoch)
+{
+    AppSettings::setClock([msSinceEpoch] { return msSinceEpoch; });
+    _clockSet = true;
 }
 
 QString AppDriver::contentRoot() const

@@ -37,6 +37,9 @@ public:
     QString siteBase() const { return _site; }
     QString signerUrl() const { return _signer; }
 
+    // The app's clock stands at this moment until the driver goes.
+    void setNow(double msSinceEpoch);
+
     // Starts the app on the current storage (a fresh one unless kept).
     bool startApp(int startDelayMs = 50);
     // The window size of the next start; screenshots are taken at it.
@@ -92,4 +95,5 @@ private:
     // Screenshots at a phone's full size.
     QSize _windowSize{1080, 1920};
     bool _desktopNotifications = false;
+    bool _clockSet = false;
 };

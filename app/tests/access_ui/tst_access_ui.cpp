@@ -1,11 +1,10 @@
 #include "AppDriver.h"
-#include "BuilderRun.h"
 #include "Root.h"
+#include "SampleCourse.h"
 #include "ScreenAudit.h"
 #include "UiQuery.h"
 #include "VembrikEnglish.h"
 #include "appdata/AppDB.h"
-#include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "view/container/AlarmSettingDialog.h"
 #include "view/container/PopUpManager.h"
@@ -13,13 +12,9 @@
 #include "view/screens/MainScreen.h"
 
 #include <QAccessible>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 using M = MainScreen;
@@ -30,20 +25,9 @@ constexpr double NOW = 1766448000000.0;
 constexpr double HOUR = 3600000.0;
 constexpr int ALL_ITEMS = 1023;
 
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::exists(target) && !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
+
+using UiQuery::copyTree;
 
 // Every screen the learner can reach, as a screen reader and a finger meet
 // it: names, roles and press actions of the accessible tree, touch areas of
@@ -54,7 +38,7 @@ class TestAccessUi : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir _course;
+    SampleCourse _course;
     std::unique_ptr<AppDriver> _driver;
 
     QQuickWindow *window() const { return _driver->window(); }
@@ -180,20 +164,14 @@ private slots:
         // What a screen reader's bridge does: the controls then build
         // their accessible side.
         QAccessible::setActive(true);
-        const BuilderRun built = BuilderRun::run(
-            {"--source", VEMBRIK_CONTENT_DIR, "--out", _course.path(), "--no-sounds"}, {}, 120000);
-        QVERIFY2(built.exitCode == 0, qPrintable(built.output));
+        QVERIFY2(_course.build(), qPrintable(_course.output()));
     }
     void init()
     {
-        AppSettings::setClock([] { return NOW; });
         _driver = std::make_unique<AppDriver>();
+        _driver->setNow(NOW);
     }
-    void cleanup()
-    {
-        _driver.reset();
-        AppSettings::setClock(nullptr);
-    }
+    void cleanup() { _driver.reset(); }
 
     // A first start: the movie, then the attendance card, whose "확인"
     // pressed through the accessible interface closes it.

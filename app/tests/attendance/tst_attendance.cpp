@@ -19,14 +19,14 @@ void useZone(const char *zone)
     tzset();
 }
 
-// One app start on the given calendar day, at a time of that day.
+// One app start, as in a fresh process, on the given calendar day at a time of that day.
 void startOn(const QDate &date, QTime at = QTime(12, 0))
 {
     const double now = double(QDateTime(date, at, Qt::LocalTime).toMSecsSinceEpoch());
     AppSettings::setClock([now] { return now; });
     LocalSaveData::close();
     LocalSaveData::init();
-    AttendanceManager::isAttendanceToday = false;
+    AttendanceManager::reset();
     AttendanceManager::init();
 }
 

@@ -1,6 +1,8 @@
 // The play dock and its sound loader against the project's own server and
 // signer on loopback, with real playback of short MP3 tones.
 #include "SoundCourse.h"
+#include "StorageFixture.h"
+#include "TestHttpServer.h"
 #include "appdata/AppEvents.h"
 #include "appdata/CacheSaveData.h"
 #include "appdata/LocalSaveData.h"
@@ -10,8 +12,6 @@
 #include "net/FileManager.h"
 #include "net/URLCripto.h"
 #include "platform/fake/FakePlatform.h"
-#include "support/StorageFixture.h"
-#include "support/TestHttpServer.h"
 #include "view/container/ConfirmDialog.h"
 #include "view/container/PopUpManager.h"
 #include "view/fx/PlayDock.h"

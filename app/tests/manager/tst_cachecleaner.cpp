@@ -1,4 +1,6 @@
 #include "ContentFixture.h"
+#include "StorageFixture.h"
+#include "StudySet.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
 #include "base/ContentPaths.h"
@@ -6,7 +8,6 @@
 #include "manager/StudyListLoader.h"
 #include "net/FileManager.h"
 #include "net/NetManager.h"
-#include "support/StorageFixture.h"
 #include "utils/ProcessIndicator.h"
 
 #include <QSignalSpy>
@@ -21,15 +22,7 @@ private:
     std::unique_ptr<StorageFixture> _storage;
     TestHttpServer _server;
 
-    static void openSet()
-    {
-        StudyData::selectMonth(0);
-        StudyData::selectSet(2, 2, 0);
-        QList<ProgressStatusItem> progress;
-        for (int d = 0; d < 16; ++d)
-            progress << ProgressStatusItem(d + 1, 0, d, 0, 0, 0);
-        StudyData::setMonthRows(progress, StudyData::quizTblData());
-    }
+    static void openSet() { StudySet::open(2); }
 
     void visitSet(NetManager &net, FileManager &files)
     {

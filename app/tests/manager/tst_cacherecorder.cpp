@@ -1,6 +1,6 @@
+#include "StorageFixture.h"
 #include "manager/CacheRecorder.h"
 #include "net/FileManager.h"
-#include "support/StorageFixture.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #include "ContentFixture.h"
+#include "StorageFixture.h"
 #include "appdata/StudyData.h"
 #include "base/ContentPaths.h"
 #include "manager/StudyItemManager.h"
 #include "net/ContentUrl.h"
 #include "net/FileManager.h"
 #include "net/NetManager.h"
-#include "support/StorageFixture.h"
 #include "utils/ProcessIndicator.h"
 
 #include <QSignalSpy>

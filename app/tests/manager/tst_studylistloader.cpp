@@ -1,4 +1,6 @@
 #include "ContentFixture.h"
+#include "StorageFixture.h"
+#include "StudySet.h"
 #include "appdata/StudyData.h"
 #include "base/ContentPaths.h"
 #include "manager/CacheRecorder.h"
@@ -6,7 +8,6 @@
 #include "net/FileManager.h"
 #include "net/NetManager.h"
 #include "platform/api/Platform.h"
-#include "support/StorageFixture.h"
 #include "utils/ProcessIndicator.h"
 
 #include <QSignalSpy>
@@ -23,12 +24,7 @@ private:
     // Month 0, set day 1: words 10 to 19; items 0 and 9 studied; word 12 a favourite.
     static void openSet()
     {
-        StudyData::selectMonth(0);
-        StudyData::selectSet(1, 1, 0);
-        QList<ProgressStatusItem> progress;
-        for (int d = 0; d < 16; ++d)
-            progress << ProgressStatusItem(d + 1, 0, d, d == 1 ? 513 : 0, 0, 0);
-        StudyData::setMonthRows(progress, StudyData::quizTblData());
+        StudySet::open(1, 513);
         StudyData::setFavorites({12});
     }
 

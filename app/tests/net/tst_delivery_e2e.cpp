@@ -1,13 +1,13 @@
 #include "ContentServer.h"
 #include "ServerConfig.h"
 #include "ServerRoutes.h"
+#include "StorageFixture.h"
 #include "base/ContentPaths.h"
 #include "manager/StudyItemManager.h"
 #include "net/ContentUrl.h"
 #include "net/FileManager.h"
 #include "net/NetManager.h"
 #include "net/URLCripto.h"
-#include "support/StorageFixture.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -1,4 +1,6 @@
 #include "Root.h"
+#include "StorageFixture.h"
+#include "TestHttpServer.h"
 #include "base/ContentPaths.h"
 #include "manager/PromotionCheck.h"
 #include "manager/StudyItemManager.h"
@@ -7,8 +9,6 @@
 #include "net/RequestLimits.h"
 #include "net/URLCripto.h"
 #include "platform/api/Platform.h"
-#include "support/FaultServer.h"
-#include "support/StorageFixture.h"
 #include "utils/ProcessIndicator.h"
 #include "view/container/ConfirmDialog.h"
 #include "view/container/PopUpManager.h"
@@ -17,8 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using Fault = FaultServer::Fault;
 using Kind = RequestLimits::Kind;
+using Mode = TestHttpServer::Mode;
 
 namespace {
 
@@ -26,6 +26,66 @@ namespace {
 constexpr double DEADLINE_SCALE = 0.05;
 // What a loaded machine may add on top of a deadline.
 constexpr int MARGIN_MS = 1500;
+
+// Every way the server answers every request.
+enum class Fault {
+    Refuse,      // nothing listens on the port
+    Hang,        // accepts, reads, never answers
+    Trickle,     // a valid answer, one byte every TRICKLE_MS
+    NotFound,    // 404
+    ServerError, // 500
+    Truncated,   // announces more bytes than it sends, then closes
+    Garbage,     // bytes that are not HTTP at all, then closes
+    Oversized,   // announces HUGE_BYTES and starts sending them
+    Unannounced  // no length, streams HUGE_BYTES until the client leaves
+};
+
+constexpr int TRICKLE_MS = 50;
+constexpr qint64 HUGE_BYTES = 300LL * 1024 * 1024;
+
+TestHttpServer::Response answerOf(Fault fault)
+{
+    const QByteArray settings = "{\"version_and\":\"1.0.0\",\"version_ios\":\"1.0.0\"}";
+    TestHttpServer::Response r{200, {}, Mode::Normal, "application/octet-stream"};
+    switch (fault) {
+    case Fault::Refuse:
+    case Fault::Hang:
+        r.mode = Mode::NeverAnswer;
+        break;
+    case Fault::Trickle:
+        r.mode = Mode::Slow;
+        r.body = QByteArray(4096, 'x');
+        r.atOnce = 0;
+        r.dripMs = TRICKLE_MS;
+        break;
+    case Fault::NotFound:
+        r.status = 404;
+        r.body = "not found";
+        break;
+    case Fault::ServerError:
+        r.status = 500;
+        r.body = "error";
+        break;
+    case Fault::Truncated:
+        // Announces the settings file twice over and sends it once.
+        r.mode = Mode::Truncate;
+        r.body = settings + settings;
+        break;
+    case Fault::Garbage:
+        r.mode = Mode::Garbage;
+        r.body = QByteArrayLiteral("\x16\x03\x01 not an answer \xff\xfe\r\n\r\n");
+        break;
+    case Fault::Oversized:
+        r.mode = Mode::Oversized;
+        r.streamBytes = HUGE_BYTES;
+        break;
+    case Fault::Unannounced:
+        r.mode = Mode::Unannounced;
+        r.streamBytes = HUGE_BYTES;
+        break;
+    }
+    return r;
+}
 
 } // namespace
 
@@ -37,8 +97,15 @@ class TestFaults : public QObject
 
 private:
     std::unique_ptr<StorageFixture> _storage;
-    FaultServer _server;
+    TestHttpServer _server;
     std::unique_ptr<QSignalSpy> _toasts;
+
+    void setFault(Fault fault)
+    {
+        _server.setRefusing(fault == Fault::Refuse);
+        _server.setHandler(
+            [answer = answerOf(fault)](const TestHttpServer::Request &) { return answer; });
+    }
 
     // Runs one request of kind and waits for what the learner would see;
     // true when it came.
@@ -115,6 +182,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_server.listen());
+        setFault(Fault::NotFound);
         _toasts = std::make_unique<QSignalSpy>(Platform::toast(), &ToastService::toastRequested);
     }
     void init()
@@ -123,7 +191,7 @@ private slots:
         RequestLimits::setDeadlineScale(DEADLINE_SCALE);
         AppSettings::setSetting("siteFtp", _server.url("/content/"));
         AppSettings::setSetting("remoteUrl", _server.url("/10"));
-        _server.reset();
+        _server.clearRequests();
         _toasts->clear();
         ProcessIndicator::shared()->setVisible(false);
     }
@@ -132,7 +200,7 @@ private slots:
         URLCripto::cancel();
         QVERIFY(FileManager::waitForDeletions(5000));
         RequestLimits::setDeadlineScale(1);
-        _server.setFault(Fault::NotFound);
+        setFault(Fault::NotFound);
         _storage.reset();
     }
 
@@ -164,7 +232,7 @@ private slots:
         QFETCH(int, fault);
         const Kind k = Kind(kind);
         const Fault f = Fault(fault);
-        _server.setFault(f);
+        setFault(f);
         const int deadline = RequestLimits::deadlineMs(k);
 
         QElapsedTimer clock;
@@ -197,7 +265,7 @@ private slots:
     {
         QFETCH(QString, base);
         QFETCH(bool, allowHttp);
-        _server.setFault(Fault::NotFound);
+        setFault(Fault::NotFound);
         if (!base.isEmpty())
             AppSettings::setSetting("siteFtp", base);
         AppSettings::setSetting("allowHttp", allowHttp);
@@ -205,7 +273,7 @@ private slots:
         clock.start();
         QVERIFY(runKind(Kind::Settings, MARGIN_MS));
         QVERIFY(clock.elapsed() < MARGIN_MS);
-        QCOMPARE(_server.requests(), 0);
+        QCOMPARE(_server.requests().size(), 0);
     }
 
     void longSoundGetsMoreTime()

@@ -1,8 +1,8 @@
+#include "StorageFixture.h"
+#include "TestHttpServer.h"
 #include "net/FileManager.h"
 #include "net/StoragePath.h"
 #include "platform/api/Platform.h"
-#include "support/StorageFixture.h"
-#include "support/TestHttpServer.h"
 #include "utils/ProcessIndicator.h"
 
 #include <QDir>

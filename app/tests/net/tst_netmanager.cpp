@@ -1,7 +1,7 @@
+#include "StorageFixture.h"
+#include "TestHttpServer.h"
 #include "net/NetManager.h"
 #include "net/StoragePath.h"
-#include "support/StorageFixture.h"
-#include "support/TestHttpServer.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>

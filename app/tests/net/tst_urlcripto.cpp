@@ -1,7 +1,7 @@
+#include "StorageFixture.h"
+#include "TestHttpServer.h"
 #include "base/UrlCodec.h"
 #include "net/URLCripto.h"
-#include "support/StorageFixture.h"
-#include "support/TestHttpServer.h"
 
 #include <QLoggingCategory>
 #include <QSet>

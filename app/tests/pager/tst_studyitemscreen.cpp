@@ -1,7 +1,7 @@
 // The item pager's rules with the real database file and a real dock; the
 // cards' fades, which the view runs, are reported by the test.
-#include "../dock/SoundCourse.h"
 #include "Root.h"
+#include "SoundCourse.h"
 #include "appdata/AppDB.h"
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"

@@ -1,7 +1,7 @@
 // The item pager and its dock as the learner sees them: the real app
 // offscreen against the real server on loopback, with real playback.
-#include "../dock/SoundCourse.h"
 #include "AppDriver.h"
+#include "SoundCourse.h"
 #include "appdata/AppDB.h"
 #include "appdata/AppSettings.h"
 #include "appdata/CacheSaveData.h"

@@ -1,3 +1,4 @@
+#include "TestHttpServer.h"
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "manager/PromotionCheck.h"
@@ -5,7 +6,6 @@
 #include "net/PictureLoader.h"
 #include "platform/api/Platform.h"
 #include "platform/fake/FakePlatform.h"
-#include "support/TestHttpServer.h"
 #include "view/container/ADContainer.h"
 #include "view/container/PopUpManager.h"
 #include "view/screens/IntroScreen.h"

@@ -1,8 +1,7 @@
 #include "AppDriver.h"
-#include "BuilderRun.h"
+#include "SampleCourse.h"
 #include "UiQuery.h"
 #include "appdata/AppDB.h"
-#include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
 #include "base/ContentPaths.h"
@@ -12,12 +11,9 @@
 #include "view/screens/MainScreen.h"
 #include "view/screens/StudyListScreen.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 using M = MainScreen;
@@ -41,7 +37,7 @@ class TestStudyListUi : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir _course;
+    SampleCourse _course;
     std::unique_ptr<AppDriver> _driver;
 
     StudyItem builtText(int idxWord) const
@@ -120,22 +116,13 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        const BuilderRun built = BuilderRun::run(
-            {"--source", VEMBRIK_CONTENT_DIR, "--out", _course.path(), "--no-sounds"}, {}, 120000);
-        QVERIFY2(built.exitCode == 0, qPrintable(built.output));
-    }
+    void initTestCase() { QVERIFY2(_course.build(), qPrintable(_course.output())); }
     void init()
     {
-        AppSettings::setClock([] { return NOW; });
         _driver = std::make_unique<AppDriver>();
+        _driver->setNow(NOW);
     }
-    void cleanup()
-    {
-        _driver.reset();
-        AppSettings::setClock(nullptr);
-    }
+    void cleanup() { _driver.reset(); }
 
     void setOneFromTheServedCourse()
     {

@@ -171,15 +171,11 @@ private:
 private slots:
     void init()
     {
-        AppSettings::setClock([] { return NOW; });
         _toasts->clear();
         _driver = std::make_unique<AppDriver>();
+        _driver->setNow(NOW);
     }
-    void cleanup()
-    {
-        _driver.reset();
-        AppSettings::setClock(nullptr);
-    }
+    void cleanup() { _driver.reset(); }
 
     void studyRoomShowsEachStatus()
     {

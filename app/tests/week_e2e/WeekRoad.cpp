@@ -1,8 +1,8 @@
 #include "WeekRoad.h"
 
-#include "../dock/SoundCourse.h"
 #include "BuilderRun.h"
 #include "Root.h"
+#include "SoundCourse.h"
 #include "UiQuery.h"
 #include "VembrikEnglish.h"
 #include "appdata/AppDB.h"

@@ -3,9 +3,9 @@
 // real SQLite file and store, and reminders on the desktop notification
 // backend against a notification server on the session bus. The app restarts
 // between days on the same storage, with the clock moved forward.
-#include "../platform/FakeBusService.h"
-#include "../platform/FakeNotificationServer.h"
 #include "AppDriver.h"
+#include "FakeBusService.h"
+#include "FakeNotificationServer.h"
 #include "Root.h"
 #include "UiQuery.h"
 #include "VembrikEnglish.h"

@@ -7,9 +7,9 @@
 // stage its write falls in. Runs: VEMBRIK_KILL_RUNS (every write when it is at
 // least their number); VEMBRIK_KILL_SEED replays a run's picks, and
 // VEMBRIK_KILL_WRITES (write numbers, comma-separated) kills at those.
-#include "../platform/FakeBusService.h"
-#include "../platform/FakeNotificationServer.h"
 #include "AppDriver.h"
+#include "FakeBusService.h"
+#include "FakeNotificationServer.h"
 #include "Root.h"
 #include "UiQuery.h"
 #include "WeekRoad.h"

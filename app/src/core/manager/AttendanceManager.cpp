@@ -52,6 +52,15 @@ void AttendanceManager::init()
     LocalSaveData::setAttendanceDate(dateTimeStamp);
 }
 
+void AttendanceManager::reset()
+{
+    isAttendanceToday = false;
+    scores.clear();
+    dateTimeStamp.clear();
+    weekTimeStamp.clear();
+    weekExTimeStamp.clear();
+}
+
 QList<double> AttendanceManager::scoresOf(const QList<double> &week, const QList<double> &dates,
                                           const QList<double> &exDates)
 {

@@ -18,6 +18,8 @@ public:
 
     // Records today and computes the scores; once a process start.
     static void init();
+    // Back to before init(), as a fresh process has it.
+    static void reset();
     // Sum of the scores of the seven days before today.
     static double getScore();
     static int getGrade();

@@ -37,6 +37,9 @@ public:
     QString siteBase() const { return _site; }
     QString signerUrl() const { return _signer; }
 
+    // The app's clock stands at this moment until the driver goes.
+    void setNow(double msSinceEpoch);
+
     // Starts the app on the current storage (a fresh one unless kept).
     bool startApp(int startDelayMs = 50);
     // The window size of the next start; screenshots are taken at it.
@@ -76,6 +79,7 @@ public:
     QString screenshot(const QString &name);
 
 private:
+    // The kit's process reset, then this driver's storage, server and services.
     void resetProcessState();
 
     QTemporaryDir _content;
@@ -91,4 +95,5 @@ private:
     // Screenshots at a phone's full size.
     QSize _windowSize{1080, 1920};
     bool _desktopNotifications = false;
+    bool _clockSet = false;
 };

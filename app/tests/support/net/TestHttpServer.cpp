@@ -5,6 +5,13 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+namespace {
+
+// What a stream keeps waiting in the socket at most.
+constexpr qint64 CHUNK = 256 * 1024;
+
+} // namespace
+
 TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent), _server(new QTcpServer(this))
 {
     connect(_server, &QTcpServer::newConnection, this, [this]() {
@@ -24,17 +31,29 @@ TestHttpServer::~TestHttpServer() = default;
 
 bool TestHttpServer::listen()
 {
-    return _server->listen(QHostAddress::LocalHost, 0);
+    if (!_server->listen(QHostAddress::LocalHost, 0))
+        return false;
+    _port = _server->serverPort();
+    return true;
 }
 
 quint16 TestHttpServer::port() const
 {
-    return _server->serverPort();
+    return _port;
 }
 
 QString TestHttpServer::url(const QString &path) const
 {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+}
+
+void TestHttpServer::setRefusing(bool refusing)
+{
+    // The port is not held while refusing; the test opens it again right after.
+    if (refusing && _server->isListening())
+        _server->close();
+    else if (!refusing && !_server->isListening() && _port != 0)
+        _server->listen(QHostAddress::LocalHost, _port);
 }
 
 void TestHttpServer::route(const QByteArray &path, const Response &response)
@@ -48,6 +67,12 @@ int TestHttpServer::requestCount(const QByteArray &path) const
     for (const Request &r : _requests)
         n += r.path.split('?').first() == path ? 1 : 0;
     return n;
+}
+
+void TestHttpServer::clearRequests()
+{
+    _requests.clear();
+    _sent = 0;
 }
 
 void TestHttpServer::onReadyRead(QTcpSocket *socket)
@@ -104,43 +129,91 @@ void TestHttpServer::respond(QTcpSocket *socket, const Request &request)
 
 void TestHttpServer::send(QTcpSocket *socket, const Response &response)
 {
+    if (response.mode == Mode::Garbage) {
+        write(socket, response.body);
+        socket->flush();
+        socket->disconnectFromHost();
+        return;
+    }
+
+    const qint64 length = response.mode == Mode::Unannounced ? -1
+                          : response.mode == Mode::Oversized ? response.streamBytes
+                                                             : response.body.size();
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) +
                       (response.status < 400 ? " OK" : " Error") + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (length >= 0)
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
 
     switch (response.mode) {
     case Mode::Normal:
-        socket->write(response.body);
+        write(socket, response.body);
         socket->disconnectFromHost();
         break;
     case Mode::Truncate:
-        socket->write(response.body.left(response.body.size() / 2));
+        write(socket, response.body.left(response.body.size() / 2));
         socket->flush();
         socket->disconnectFromHost();
         break;
-    case Mode::Slow: {
-        // The first half at once, then a byte every 100 ms.
-        const qsizetype half = response.body.size() / 2;
-        socket->write(response.body.left(half));
-        socket->flush();
-        auto *timer = new QTimer(socket);
-        auto sent = std::make_shared<qsizetype>(half);
-        connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = response.body]() {
-            if (*sent >= body.size()) {
-                timer->stop();
-                socket->disconnectFromHost();
-                return;
-            }
-            socket->write(body.mid(*sent, 1));
-            ++*sent;
-        });
-        timer->start(100);
+    case Mode::Slow:
+        drip(socket, response);
         break;
-    }
+    case Mode::Oversized:
+    case Mode::Unannounced:
+        stream(socket, response.streamBytes);
+        break;
     case Mode::NeverAnswer:
+    case Mode::Garbage:
         break;
     }
+}
+
+void TestHttpServer::drip(QTcpSocket *socket, const Response &response)
+{
+    const qsizetype head = response.atOnce < 0 ? response.body.size() / 2 : response.atOnce;
+    write(socket, response.body.left(head));
+    socket->flush();
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(head);
+    connect(timer, &QTimer::timeout, socket, [this, socket, timer, sent, body = response.body]() {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            return;
+        }
+        if (*sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        write(socket, body.mid(*sent, 1));
+        ++*sent;
+    });
+    timer->start(response.dripMs);
+}
+
+void TestHttpServer::stream(QTcpSocket *socket, qint64 total)
+{
+    // A chunk whenever the last one has left, until all is sent or the client goes.
+    auto left = std::make_shared<qint64>(total);
+    auto more = [this, socket, left]() {
+        if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > CHUNK)
+            return;
+        if (*left <= 0) {
+            socket->disconnectFromHost();
+            return;
+        }
+        const qint64 n = std::min(CHUNK, *left);
+        write(socket, QByteArray(n, 'z'));
+        *left -= n;
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
+}
+
+void TestHttpServer::write(QTcpSocket *socket, const QByteArray &body)
+{
+    socket->write(body);
+    _sent += body.size();
 }

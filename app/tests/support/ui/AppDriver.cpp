@@ -1,23 +1,19 @@
 #include "AppDriver.h"
 
 #include "ContentServer.h"
+#include "ProcessReset.h"
 #include "Root.h"
 #include "ServerConfig.h"
 #include "ServerRoutes.h"
 #include "VembrikEnglish.h"
 #include "appdata/AppSettings.h"
-#include "appdata/CacheSaveData.h"
 #include "appdata/LocalSaveData.h"
-#include "appdata/StudyData.h"
 #include "manager/AttendanceManager.h"
-#include "manager/PromotionCheck.h"
 #include "platform/api/Platform.h"
 #include "platform/desktop/DesktopAlertService.h"
 #include "platform/desktop/DesktopNotificationService.h"
 #include "platform/desktop/DesktopToastService.h"
 #include "platform/fake/FakePlatform.h"
-#include "utils/DeviceInfo.h"
-#include "utils/ProcessIndicator.h"
 #include "view/container/PopUpManager.h"
 #include "view/screens/MainScreen.h"
 
@@ -72,6 +68,14 @@ AppDriver::~AppDriver()
 {
     stopApp();
     stopServer();
+    if (_clockSet)
+        AppSettings::setClock(nullptr);
+}
+
+void AppDriver::setNow(double msSinceEpoch)
+{
+    AppSettings::setClock([msSinceEpoch] { return msSinceEpoch; });
+    _clockSet = true;
 }
 
 QString AppDriver::contentRoot() const
@@ -160,22 +164,12 @@ void AppDriver::markPastFirstRun()
 
 void AppDriver::resetProcessState()
 {
-    PopUpManager::instance()->removeAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    LocalSaveData::close();
-    StudyData::reset();
-    CacheSaveData::reset();
-    AttendanceManager::isAttendanceToday = false;
-    PromotionCheck::instance()->reset();
-    ProcessIndicator::shared()->setVisible(false);
-    DeviceInfo::reset();
-    AppSettings::resetSettings();
+    ProcessReset::reset();
     AppSettings::setStorageRoot(storage());
     AppSettings::setSetting("siteFtp", _site);
     AppSettings::setSetting("remoteUrl", _signer);
     // Toasts and alerts are drawn by the app as on the desktop; the services
     // with no real counterpart here, or that would leave the test, are fakes.
-    Platform::reset();
     _fakes = std::make_unique<FakePlatform>(FakePlatform::install());
     PlatformServices services;
     services.toast = new DesktopToastService;
@@ -220,8 +214,7 @@ bool AppDriver::startApp(int startDelayMs)
 
 void AppDriver::stopApp()
 {
-    if (!_app)
-        return;
+    // The pop-ups go with the views, and with them any a test opened itself.
     PopUpManager::instance()->removeAll();
     _app.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -261,7 +261,8 @@ private slots:
         startOnStudyRoom();
         QVERIFY(pressNamed("세트 1, 학습 완료"));
         QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
-        QVERIFY(_driver->waitFor([this] { return _driver->find("studyRow0"); }, 15000));
+        QVERIFY(_driver->waitForScreenReady());
+        QVERIFY(_driver->find("studyRow0"));
         audit("access-study-list");
 
         // Whatever screen a row opens (the item pager) is walked as it is.
@@ -288,7 +289,8 @@ private slots:
         QCOMPARE(_driver->currentScreen(), M::STUDY_ITEM_SCREEN);
         _driver->back();
         QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
-        QVERIFY(_driver->waitFor([this] { return _driver->find("studyRow0"); }, 15000));
+        QVERIFY(_driver->waitForScreenReady());
+        QVERIFY(_driver->find("studyRow0"));
 
         // The short chooser; its close button leaves the list.
         QVERIFY(_driver->tap("btnReserve"));

@@ -14,6 +14,7 @@
 #include "platform/desktop/DesktopNotificationService.h"
 #include "platform/desktop/DesktopToastService.h"
 #include "platform/fake/FakePlatform.h"
+#include "utils/ProcessIndicator.h"
 #include "view/container/PopUpManager.h"
 #include "view/screens/MainScreen.h"
 
@@ -267,6 +268,22 @@ bool AppDriver::waitForScreen(const QString &id, int timeoutMs)
     if (!waitFor([&] { return currentScreen() == id && find(id); }, timeoutMs))
         return false;
     // Let the transition and the set strip's fade-in finish.
+    QTest::qWait(650);
+    return true;
+}
+
+bool AppDriver::waitForScreenReady(int timeoutMs)
+{
+    const bool ready = waitFor(
+        [this] {
+            QQuickItem *view = find(currentScreen());
+            QObject *backend = view ? view->property("backend").value<QObject *>() : nullptr;
+            return backend && backend->property("ready").toBool() &&
+                   !ProcessIndicator::shared()->visible();
+        },
+        timeoutMs);
+    if (!ready)
+        return false;
     QTest::qWait(650);
     return true;
 }

@@ -70,6 +70,10 @@ public:
     bool waitForItem(const QString &objectName, int timeoutMs = 8000);
     // The navigator's screen on show, once its transition is over.
     bool waitForScreen(const QString &id, int timeoutMs = 8000);
+    // The current screen's backend says its content is in (its ready
+    // property), the spinner is gone and the rows have faded in: a row takes
+    // a tap only then.
+    bool waitForScreenReady(int timeoutMs = 15000);
     QString currentScreen() const;
     bool tap(const QString &objectName);
     bool tapItem(QQuickItem *item);

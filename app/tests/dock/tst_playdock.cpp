@@ -7,6 +7,7 @@
 #include "appdata/CacheSaveData.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
+#include "base/ContentCheck.h"
 #include "manager/CacheRecorder.h"
 #include "manager/StudySoundLoader.h"
 #include "net/FileManager.h"
@@ -336,32 +337,48 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, PLAY_TIMEOUT);
     }
 
-    void soundThatCannotLoadGoesBackToIdle_data()
+    // A stored sound that is no sound (cut, emptied, an error page kept) is
+    // deleted and fetched again; when the server too gives no sound, the dock
+    // goes back to idle with the network toast, never silent for good.
+    void storedSoundThatIsNoSound_data()
     {
         QTest::addColumn<bool>("wordBroken");
-        QTest::addRow("word sound") << true;
-        QTest::addRow("main sound") << false;
+        QTest::addColumn<bool>("serverBroken");
+        QTest::addRow("word sound, fetched again") << true << false;
+        QTest::addRow("main sound, fetched again") << false << false;
+        QTest::addRow("main sound, the server's no sound either") << false << true;
     }
-    void soundThatCannotLoadGoesBackToIdle()
+    void storedSoundThatIsNoSound()
     {
         QFETCH(bool, wordBroken);
+        QFETCH(bool, serverBroken);
+        const int idx = serverBroken ? 12 : 11;
         const QByteArray junk(4000, '\x11');
-        QVERIFY(_storage->write(ContentPaths::wordSoundPath(11),
+        const QByteArray nag = SoundCourse::tone(SoundCourse::NAG_MS, 440);
+        QVERIFY(_storage->write(ContentPaths::wordSoundPath(idx),
                                 wordBroken ? junk : SoundCourse::tone(300, 880)));
-        QVERIFY(_storage->write(ContentPaths::nagSoundPath(11), junk));
-        auto dock = makeDock(11);
-        QSignalSpy main(dock.get(), &PlayDock::mainSoundRequested);
+        QVERIFY(_storage->write(ContentPaths::nagSoundPath(idx), junk));
+        if (serverBroken)
+            QVERIFY(_course.put(ContentPaths::nagSoundPath(idx), "<html>502</html>"));
+        auto dock = makeDock(idx);
         QSignalSpy ended(dock.get(), &PlayDock::completePlay);
         dock->pressPlay();
-        if (!wordBroken)
-            QTRY_COMPARE_WITH_TIMEOUT(main.size(), 1, PLAY_TIMEOUT);
+        if (!serverBroken) {
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, PLAY_TIMEOUT);
+            QVERIFY(ContentCheck::isMp3(_storage->read(ContentPaths::nagSoundPath(idx))));
+            QVERIFY(ContentCheck::isMp3(_storage->read(ContentPaths::wordSoundPath(idx))));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(_fakes.toast->texts.contains(FileManager::NETWORK_TOAST),
+                                 PLAY_TIMEOUT);
         QTRY_VERIFY_WITH_TIMEOUT(!dock->hasMainSound() && !dock->isPlay() && !dock->spinning(),
                                  PLAY_TIMEOUT);
+        QVERIFY(_course.put(ContentPaths::nagSoundPath(idx), nag));
         QTest::qWait(300);
         QVERIFY(!dock->hasMainSound());
         QCOMPARE(dock->sliderValue(), PlayDock::SLIDER_MIN);
         QCOMPARE(ended.size(), 0);
-        QCOMPARE(PopUpManager::instance()->count(), 0); // no message
+        QVERIFY(!FileManager::checkFileExit(ContentPaths::nagSoundPath(idx)));
     }
 
     void terminateWhileDownloadingPlaysNothing()

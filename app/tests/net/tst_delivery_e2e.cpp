@@ -1,6 +1,7 @@
 #include "ContentServer.h"
 #include "ServerConfig.h"
 #include "ServerRoutes.h"
+#include "SoundCourse.h"
 #include "StorageFixture.h"
 #include "base/ContentPaths.h"
 #include "manager/StudyItemManager.h"
@@ -23,6 +24,7 @@ private:
     QTemporaryDir _content;
     std::unique_ptr<ContentServer> _server;
     std::unique_ptr<StorageFixture> _storage;
+    QByteArray _sound;
     QString _site;
     QString _signer;
 
@@ -40,7 +42,9 @@ private slots:
         QVERIFY(put("settings/settings.json", R"({"version_and":"1.0.0"})"));
         QVERIFY(put("txt/nags_001/nag_00027.txt", "word [wɜːd]\n\n단어\n\n설명#a,b"));
         QVERIFY(put("txt/sens/sen_00027.txt", "Word [wɜːd]\n\n단어\n\nA sentence."));
-        QVERIFY(put("word/word_00027.mp3", QByteArray(5000, '\x5a')));
+        _sound = SoundCourse::tone(200, 880);
+        QVERIFY(!_sound.isEmpty());
+        QVERIFY(put("word/word_00027.mp3", _sound));
 
         // The signed links name the public base, so the port is chosen first.
         QTcpServer probe;
@@ -116,7 +120,7 @@ private slots:
                            [&](const QString &u) { stored = u; });
         QTRY_VERIFY(!stored.isEmpty());
         QCOMPARE(stored, QStringLiteral("app-storage:/word/word_00027.mp3"));
-        QCOMPARE(_storage->read("word/word_00027.mp3"), QByteArray(5000, '\x5a'));
+        QCOMPARE(_storage->read("word/word_00027.mp3"), _sound);
     }
 
     void unsignedSoundIsRefused()

@@ -37,7 +37,9 @@ enum class Fault {
     Truncated,   // announces more bytes than it sends, then closes
     Garbage,     // bytes that are not HTTP at all, then closes
     Oversized,   // announces HUGE_BYTES and starts sending them
-    Unannounced  // no length, streams HUGE_BYTES until the client leaves
+    Unannounced, // no length, streams HUGE_BYTES until the client leaves
+    Empty,       // 200 with an empty body
+    WrongKind    // 200 with a proxy's error page
 };
 
 constexpr int TRICKLE_MS = 50;
@@ -82,6 +84,12 @@ TestHttpServer::Response answerOf(Fault fault)
     case Fault::Unannounced:
         r.mode = Mode::Unannounced;
         r.streamBytes = HUGE_BYTES;
+        break;
+    case Fault::Empty:
+        break;
+    case Fault::WrongKind:
+        r.contentType = "text/html";
+        r.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
         break;
     }
     return r;
@@ -251,6 +259,28 @@ private slots:
         if (f == Fault::Oversized || f == Fault::Unannounced)
             QVERIFY2(_server.bodyBytesSent() < RequestLimits::sizeCap(k) + 16 * 1024 * 1024,
                      qPrintable(QString::number(_server.bodyBytesSent())));
+    }
+
+    // A 200 whose body is not a text or a sound: the same failure path, and
+    // nothing is kept to be used for good.
+    void wrongContentTakesTheFailurePath_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("fault");
+        for (Kind kind : {Kind::Text, Kind::Sound}) {
+            QTest::addRow("%s, 200 empty", qPrintable(RequestLimits::name(kind)))
+                << int(kind) << int(Fault::Empty);
+            QTest::addRow("%s, 200 an error page", qPrintable(RequestLimits::name(kind)))
+                << int(kind) << int(Fault::WrongKind);
+        }
+    }
+    void wrongContentTakesTheFailurePath()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, fault);
+        setFault(Fault(fault));
+        QVERIFY(runKind(Kind(kind), RequestLimits::deadlineMs(Kind(kind)) + MARGIN_MS));
+        QVERIFY(_storage->files().isEmpty());
     }
 
     void refusedContentBaseEndsTheStart_data()

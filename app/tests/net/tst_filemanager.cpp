@@ -1,3 +1,4 @@
+#include "SoundCourse.h"
 #include "StorageFixture.h"
 #include "TestHttpServer.h"
 #include "net/FileManager.h"
@@ -13,6 +14,18 @@
 
 using Response = TestHttpServer::Response;
 using Mode = TestHttpServer::Mode;
+
+namespace {
+
+// Real content of each checked kind: a short MP3 and a sentence text.
+const QByteArray &sound()
+{
+    static const QByteArray tone = SoundCourse::tone(60, 440);
+    return tone;
+}
+const QByteArray SENTENCES = "new\n\n새로운\n\nA new day.\n새로운 날.";
+
+} // namespace
 
 class TestFileManager : public QObject
 {
@@ -63,14 +76,15 @@ private slots:
 
     void downloadCreatesFolderAndReportsStorageUrl()
     {
-        _server.route("/s/word_00027.mp3", Response{200, QByteArray(3000, 'm')});
+        QVERIFY(!sound().isEmpty());
+        _server.route("/s/word_00027.mp3", Response{200, sound()});
         FileManager files;
         QString reported;
         files.downLoadFile("word/word_00027.mp3", _server.url("/s/word_00027.mp3"), this,
                            [&](const QString &url) { reported = url; });
         QTRY_VERIFY(!reported.isEmpty());
         QCOMPARE(reported, QStringLiteral("app-storage:/word/word_00027.mp3"));
-        QCOMPARE(_storage->read("word/word_00027.mp3"), QByteArray(3000, 'm'));
+        QCOMPARE(_storage->read("word/word_00027.mp3"), sound());
         QCOMPARE(_storage->files(), QStringList{"word/word_00027.mp3"});
         QCOMPARE(files.runningDownloads(), 0);
     }
@@ -78,21 +92,22 @@ private slots:
     void downloadReplacesExistingFile()
     {
         QVERIFY(_storage->write("txt/sens/sen_00000.txt", "old and longer content"));
-        _server.route("/new", Response{200, "new"});
+        _server.route("/new", Response{200, SENTENCES});
         FileManager files;
         bool done = false;
         files.downLoadFile("txt/sens/sen_00000.txt", _server.url("/new"), this,
                            [&](const QString &) { done = true; });
         QTRY_VERIFY(done);
-        QCOMPARE(_storage->read("txt/sens/sen_00000.txt"), QByteArray("new"));
+        QCOMPARE(_storage->read("txt/sens/sen_00000.txt"), SENTENCES);
     }
 
     void downloadsOfOneInstanceAreIndependent()
     {
-        Response slow{200, "first"};
+        const QByteArray second = SoundCourse::tone(60, 880);
+        Response slow{200, sound()};
         slow.delayMs = 250;
         _server.route("/a", slow);
-        _server.route("/b", Response{200, "second"});
+        _server.route("/b", Response{200, second});
         FileManager files;
         QStringList done;
         files.downLoadFile("sen/a.mp3", _server.url("/a"), this,
@@ -101,8 +116,8 @@ private slots:
                            [&](const QString &u) { done << u; });
         QTRY_COMPARE(done.size(), 2);
         QCOMPARE(done, (QStringList{"app-storage:/sen/b.mp3", "app-storage:/sen/a.mp3"}));
-        QCOMPARE(_storage->read("sen/a.mp3"), QByteArray("first"));
-        QCOMPARE(_storage->read("sen/b.mp3"), QByteArray("second"));
+        QCOMPARE(_storage->read("sen/a.mp3"), sound());
+        QCOMPARE(_storage->read("sen/b.mp3"), second);
     }
 
     void failedDownloadToastsAndLeavesNoFile_data()
@@ -160,7 +175,7 @@ private slots:
         QFETCH(bool, allowHttp);
         QFETCH(bool, requested);
         AppSettings::setSetting("allowHttp", allowHttp);
-        _server.route("/f", Response{200, "sound"});
+        _server.route("/f", Response{200, sound()});
         QVERIFY(QDir().mkpath(_storage->path("word/word_00001.mp3")));
         FileManager files;
         bool called = false;
@@ -172,11 +187,78 @@ private slots:
         QTRY_COMPARE(reports.size(), 1);
         QVERIFY(!reports.first().isEmpty());
         QCOMPARE(_toasts->size(), 1);
+        // A file the storage refuses is said as the storage's fault.
+        QCOMPARE(_toasts->first().first().toString(),
+                 requested ? FileManager::STORAGE_TOAST : FileManager::NETWORK_TOAST);
         QTest::qWait(50);
         QVERIFY(!called);
         QCOMPARE(reports.size(), 1);
         QCOMPARE(_server.requestCount("/f"), requested ? 1 : 0);
         QVERIFY(QFileInfo(_storage->path("word/word_00001.mp3")).isDir());
+    }
+
+    // A 200 answer whose body is not its kind's content is not stored: the
+    // caller's failure path runs with the network toast, and nothing is left.
+    void bodyThatIsNotItsKindIsNotStored_data()
+    {
+        QTest::addColumn<QString>("localPath");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addRow("empty sound") << "word/word_00027.mp3" << QByteArray();
+        QTest::addRow("an error page as a sound")
+            << "nag/nag_00027.mp3" << QByteArray("<html><body>502</body></html>");
+        QTest::addRow("a cut sound") << "sen/sen_00027.mp3" << sound().left(300);
+        QTest::addRow("empty text") << "txt/sens/sen_00027.txt" << QByteArray();
+        QTest::addRow("a text cut to its head")
+            << "txt/sens/sen_00027.txt" << QByteArray("goodbye");
+        QTest::addRow("a nag without related words")
+            << "txt/nags_001/nag_00027.txt" << QByteArray("uncle\n\n삼촌\n\n설명");
+        QTest::addRow("a text in EUC-KR")
+            << "txt/nags_001/nag_00027.txt" << QByteArray("uncle\n\n\xbb\xef\xc3\xcc\n\nx#a");
+    }
+    void bodyThatIsNotItsKindIsNotStored()
+    {
+        QFETCH(QString, localPath);
+        QFETCH(QByteArray, body);
+        _server.route("/f", Response{200, body});
+        FileManager files;
+        bool called = false;
+        QStringList reports;
+        files.downLoadFile(
+            localPath, _server.url("/f"), this, [&](const QString &) { called = true; },
+            [&](const QString &report) { reports << report; });
+        QTRY_COMPARE(reports.size(), 1);
+        QVERIFY2(reports.first().startsWith("not a "), qPrintable(reports.first()));
+        QVERIFY(!called);
+        QCOMPARE(_toasts->size(), 1);
+        QCOMPARE(_toasts->first().first().toString(), FileManager::NETWORK_TOAST);
+        QVERIFY(!FileManager::checkFileExit(localPath));
+        QVERIFY(_storage->files().isEmpty());
+    }
+
+    // A stored file is checked on use: one that is not its kind goes, so the
+    // caller fetches it again; a sound one stays.
+    void storedFileIsCheckedOnUse_data()
+    {
+        QTest::addColumn<QString>("localPath");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("kept");
+        QTest::addRow("a sound") << "word/word_00027.mp3" << sound() << true;
+        QTest::addRow("an emptied sound") << "word/word_00027.mp3" << QByteArray() << false;
+        QTest::addRow("an error page kept as a sound")
+            << "nag/nag_00027.mp3" << QByteArray("<html>404</html>") << false;
+        QTest::addRow("a text") << "txt/sens/sen_00027.txt" << SENTENCES << true;
+        QTest::addRow("a text cut to 7 bytes")
+            << "txt/sens/sen_00027.txt" << SENTENCES.left(7) << false;
+    }
+    void storedFileIsCheckedOnUse()
+    {
+        QFETCH(QString, localPath);
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, kept);
+        QVERIFY(_storage->write(localPath, stored));
+        QCOMPARE(FileManager::checkStored(localPath), kept);
+        QCOMPARE(FileManager::checkFileExit(localPath), kept);
+        QVERIFY(!FileManager::checkStored("word/word_00999.mp3")); // none there
     }
 
     void serverDownToasts()

@@ -65,7 +65,7 @@ void StudyItemManager::loadNext(quint64 run)
         fail(run, QStringLiteral("no sentence text for word %1").arg(_start));
         return;
     }
-    if (FileManager::checkFileExit(path))
+    if (FileManager::checkFileExit(path) && FileManager::checkStored(path))
         read(run, path, false);
     else
         fetch(run, path);

@@ -80,7 +80,7 @@ void StudyListLoader::getTextData(const QString &kind)
         fail(run, QStringLiteral("no text for word %1").arg(idxWord));
         return;
     }
-    if (FileManager::checkFileExit(path)) {
+    if (FileManager::checkFileExit(path) && FileManager::checkStored(path)) {
         onFileDownloaded(run, kind, StoragePath::toUrl(path), false);
         return;
     }

@@ -34,7 +34,7 @@ void StudySoundLoader::fetch(CacheRecorder::Kind kind, int idxWord, ReadyCallbac
             onFail(Failure::Download);
         return;
     }
-    if (FileManager::checkFileExit(path)) {
+    if (FileManager::checkFileExit(path) && FileManager::checkStored(path)) {
         CacheRecorder::record(kind, idxWord);
         if (onReady)
             onReady(localUrl(path));

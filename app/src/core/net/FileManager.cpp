@@ -1,6 +1,8 @@
 #include "net/FileManager.h"
 #include "net/NetLog.h"
 
+#include "base/ContentCheck.h"
+#include "base/ContentPaths.h"
 #include "base/DurableFile.h"
 #include "net/HttpCheck.h"
 #include "net/ReplyLimiter.h"
@@ -212,6 +214,15 @@ void FileManager::onFinished(QNetworkReply *reply)
             download.onFail(failure);
         return;
     }
+    QString wrongKind;
+    if (!acceptable(download.localPath, body, &wrongKind)) {
+        qCWarning(lcFileManager) << "download refused:"
+                                 << reply->url().toDisplayString(QUrl::RemoveQuery) << wrongKind;
+        showNetworkToast();
+        if (download.onFail && (!download.guarded || download.context))
+            download.onFail(wrongKind);
+        return;
+    }
     // The owner is gone: nothing would record the file, so keep it out of the cache.
     if (download.guarded && !download.context)
         return;
@@ -221,14 +232,45 @@ void FileManager::onFinished(QNetworkReply *reply)
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()) ||
         !DurableFile::replace(path, body, &error)) {
         qCWarning(lcFileManager) << "could not store" << download.localPath << error;
-        // A full or read-only storage: the learner can only retry, as after a network failure.
-        showNetworkToast();
+        // A full or read-only storage: said as what it is, not as the network.
+        Platform::toast()->show(STORAGE_TOAST);
         if (download.onFail)
             download.onFail(QStringLiteral("could not store the file"));
         return;
     }
     if (download.onComplete)
         download.onComplete(StoragePath::toUrl(download.localPath));
+}
+
+bool FileManager::checkStored(const QString &relativePath)
+{
+    const QString path = StoragePath::absolute(relativePath);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QString why;
+    if (acceptable(relativePath, file.readAll(), &why))
+        return true;
+    file.close();
+    qCWarning(lcFileManager) << "stored" << relativePath << "is" << why << "- deleted";
+    QFile::remove(path);
+    return false;
+}
+
+bool FileManager::acceptable(const QString &relativePath, const QByteArray &body, QString *why)
+{
+    QString reason;
+    bool ok = true;
+    if (RequestLimits::kindForPath(relativePath) == RequestLimits::Kind::Sound)
+        ok = ContentCheck::isMp3(body, &reason);
+    else if (relativePath.startsWith(ContentPaths::NAG_TXT_FOLDER + QLatin1Char('/')))
+        ok = ContentCheck::isStudyText(body, ContentCheck::TextKind::Nag, &reason);
+    else if (relativePath.startsWith(ContentPaths::SEN_TXT_FOLDER + QLatin1Char('/')))
+        ok = ContentCheck::isStudyText(body, ContentCheck::TextKind::Sentence, &reason);
+    if (!ok && why)
+        *why = QStringLiteral("not a %1: %2")
+                   .arg(RequestLimits::name(RequestLimits::kindForPath(relativePath)), reason);
+    return ok;
 }
 
 void FileManager::showNetworkToast()

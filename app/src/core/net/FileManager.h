@@ -23,12 +23,20 @@ public:
     using FailCallback = std::function<void(const QString &report)>;
 
     static inline const QString NETWORK_TOAST = QStringLiteral("네트워크 상태를 확인해 주세요.");
+    // The storage refused a file: not the network's fault, and the learner
+    // should know to free some room.
+    static inline const QString STORAGE_TOAST =
+        QStringLiteral("기기에 저장하지 못했습니다. 저장 공간을 확인해 주세요.");
     static constexpr int DEFAULT_TRANSFER_TIMEOUT_MS = 30000;
 
     // network may be shared (NetManager::network()); without one the instance
     // makes its own.
     explicit FileManager(QObject *parent = nullptr, QNetworkAccessManager *network = nullptr);
     ~FileManager() override;
+
+    // Whether a body may be stored at a relative path of the cache; why not.
+    static bool acceptable(const QString &relativePath, const QByteArray &body,
+                           QString *why = nullptr);
 
     // The cache's folder layout under the storage root.
     static QStringList folders();
@@ -39,6 +47,10 @@ public:
 
     // True when a file or folder exists at the path. Synchronous.
     static bool checkFileExit(const QString &relativePath);
+    // True when the stored file is what its kind must be (see downLoadFile).
+    // One that is not (cut, emptied, an error page kept by an older build) is
+    // deleted, so that the caller fetches it again. Synchronous.
+    static bool checkStored(const QString &relativePath);
     // Deletes the file in the background; failures are ignored.
     static void deleteFile(const QString &relativePath);
     // Deletes the folder and everything in it in the background, then runs
@@ -55,9 +67,12 @@ public:
     // there, then calls onComplete with the file's "app-storage:/" URL (while
     // context lives). The body is written beside the target and renamed into
     // place once complete and synced, so no partial file is ever found there.
-    // Any failure (network, non-success status, short body, passed deadline,
-    // size cap, refused URL or path, a file that cannot be written) shows the
-    // network toast once and runs onFail (optional) instead of onComplete.
+    // A sound (word/, nag/, sen/) must be an MP3 and a study text (txt/) a
+    // whole text of its kind, or it is not stored: a 200 answer may carry an
+    // empty body or an error page. Any failure (network, non-success status,
+    // short body, passed deadline, size cap, refused URL or path, a body that is
+    // not its kind) shows the network toast once, a file that cannot be written
+    // the storage toast, and runs onFail (optional) instead of onComplete.
     void downLoadFile(const QString &localPath, const QString &remoteUrl, QObject *context,
                       DownloadCallback onComplete, FailCallback onFail = {});
     // Aborts this instance's running downloads; their callbacks never run and

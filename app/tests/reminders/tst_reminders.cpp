@@ -299,6 +299,9 @@ private slots:
         QCOMPARE(_fake.notifications->scheduled.size(), choice >= 0 && alarm ? 1 : 0);
         QCOMPARE(_fake.notifications->cancelledIds.contains(SET_ID),
                  choice >= 0 && alarm && !stores);
+        // A refused booking is told, a stored one is not.
+        QCOMPARE(_fake.toast->texts,
+                 stores ? QStringList() : QStringList{ReviewBooking::NOT_STORED_TOAST});
     }
 
     void choiceOfReadsTheChoiceBack_data()

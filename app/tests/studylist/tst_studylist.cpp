@@ -11,6 +11,7 @@
 #include "base/ContentPaths.h"
 #include "manager/AttendanceManager.h"
 #include "manager/CacheRecorder.h"
+#include "manager/ReviewBooking.h"
 #include "manager/StudyListLoader.h"
 #include "net/FileManager.h"
 #include "net/NetManager.h"
@@ -734,6 +735,8 @@ private slots:
         QCOMPARE(_fake.notifications->scheduled.size(), 1);
         QVERIFY(_fake.notifications->pending().isEmpty());
         QCOMPARE(row(6).value("pushtime").toDouble(), 0.0);
+        // Told as what it is, not as a booking made.
+        QCOMPARE(_fake.toast->texts, QStringList{ReviewBooking::NOT_STORED_TOAST});
         // The list leaves as it does after a booking.
         QCOMPARE(PopUpManager::instance()->count(), 0);
         QCOMPARE(sent.size(), 1);

@@ -5,6 +5,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
+#include "platform/api/Platform.h"
 #include "utils/NotificationsHelper.h"
 
 #include <cmath>
@@ -67,5 +68,6 @@ bool ReviewBooking::book(const Set &set, int repeat, double answer) const
     qCWarning(lcReminders) << "review of set" << set.month << set.day << "not stored";
     if (reminded)
         _reminders->cancel(NotificationsHelper::setNotificationId(set.month, set.day));
+    Platform::toast()->show(NOT_STORED_TOAST);
     return false;
 }

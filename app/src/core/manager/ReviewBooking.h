@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class AppDB;
 class NotificationsHelper;
 
@@ -10,6 +12,10 @@ class ReviewBooking
 {
 public:
     static constexpr int ALL_STUDIED = 1023;
+    // The store refused the booking: the learner is told, and the set can be
+    // booked again from its list.
+    static inline const QString NOT_STORED_TOAST =
+        QStringLiteral("복습 예약을 저장하지 못했습니다. 저장 공간을 확인해 주세요.");
 
     struct Set
     {
@@ -32,7 +38,8 @@ public:
     // for confirm without a choice, -1 for the close button. Stores the set as
     // studied with its repeat count and, when a moment was chosen, that review
     // time, with its reminder while alarms are on. False when the store
-    // refused the write; the reminder is then withdrawn.
+    // refused the write; the reminder is then withdrawn and the learner told
+    // (NOT_STORED_TOAST).
     bool book(const Set &set, int repeat, double answer) const;
 
 private:

@@ -82,3 +82,18 @@ QString BuildState::digest(const QStringList &parts)
     }
     return QString::fromLatin1(h.result().toHex());
 }
+
+QString BuildState::contentDigest(const QStringList &folders) const
+{
+    QStringList paths;
+    for (auto it = _outputs.cbegin(); it != _outputs.cend(); ++it) {
+        const QString top = it.key().section(QLatin1Char('/'), 0, 0);
+        if (folders.contains(top))
+            paths.append(it.key());
+    }
+    paths.sort();
+    QStringList parts;
+    for (const QString &path : std::as_const(paths))
+        parts << path << _outputs.value(path);
+    return digest(parts);
+}

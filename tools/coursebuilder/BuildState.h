@@ -26,6 +26,10 @@ public:
     QString pronunciation(const QString &word) const { return _ipa.value(word); }
     void setPronunciation(const QString &word, const QString &ipa) { _ipa.insert(word, ipa); }
 
+    // One digest of what every output under the folders was made from: it
+    // changes whenever a text or a sound of the course does.
+    QString contentDigest(const QStringList &folders) const;
+
     // SHA-256 of the parts, each length-prefixed so that no two lists collide.
     static QString digest(const QStringList &parts);
 

@@ -229,7 +229,15 @@ bool ServerFiles::prepareAd(const QString &dir, const QString &baseUrl,
 bool ServerFiles::write(const QString &outDir, BuildState *state, Counts *counts,
                         QString *error) const
 {
-    if (!writeFile(outDir, SETTINGS_PATH, _settings, state, counts, error) ||
+    // The app drops its cached texts and sounds when this changes.
+    QJsonObject settings = QJsonDocument::fromJson(_settings).object();
+    settings.insert(QStringLiteral("contentVersion"),
+                    state
+                        ->contentDigest({QStringLiteral("txt"), QStringLiteral("word"),
+                                         QStringLiteral("nag"), QStringLiteral("sen")})
+                        .left(16));
+    const QByteArray stamped = QJsonDocument(settings).toJson(QJsonDocument::Compact);
+    if (!writeFile(outDir, SETTINGS_PATH, stamped, state, counts, error) ||
         !writeFile(outDir, AD_PATH, _ad, state, counts, error))
         return false;
     if (_pictureSource.isEmpty())

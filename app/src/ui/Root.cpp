@@ -6,6 +6,7 @@
 #include "appdata/LocalSaveData.h"
 #include "appdata/StudyData.h"
 #include "manager/AttendanceManager.h"
+#include "manager/ContentStamp.h"
 #include "manager/RemoteSettingsCheck.h"
 #include "manager/SoundManager.h"
 #include "net/FileManager.h"
@@ -271,6 +272,8 @@ void Root::onSettingsLoaded(const QString &text)
     const QString version = DeviceInfo::version();
     switch (RemoteSettingsCheck::decide(text, AppSettings::isIOS, version)) {
     case RemoteSettingsCheck::Proceed:
+        // Before any screen can read the cache.
+        ContentStamp::refresh(text, NetManager::SITE_FTP());
         showNavigator();
         break;
     case RemoteSettingsCheck::ForceUpdate:

@@ -5,6 +5,7 @@
 #include "appdata/StudyData.h"
 #include "base/ContentPaths.h"
 #include "manager/CacheCleaner.h"
+#include "manager/ContentStamp.h"
 #include "manager/StudyListLoader.h"
 #include "net/FileManager.h"
 #include "net/NetManager.h"
@@ -12,6 +13,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
 
 // After the cache is emptied, the next visit of a set fetches its texts anew.
 class TestCacheCleaner : public QObject
@@ -71,6 +74,50 @@ private slots:
             QVERIFY(_storage->exists(ContentPaths::senTextPath(idx)));
         }
         QCOMPARE(LocalSaveData::downloadedNagTxtIdx()->size(), 10);
+    }
+
+    // A start whose settings name another content (a rebuilt course, another
+    // server) drops the stored texts, so the next visit fetches them again;
+    // the same content keeps them.
+    void changedContentIsFetchedAgain_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("fetchedAgain");
+        const QString v1 = R"({"version_and":"1.0.0","contentVersion":"a1b2"})";
+        QTest::addRow("the same content") << v1 << "http://one/content/" << false;
+        QTest::addRow("another content version")
+            << R"({"version_and":"1.0.0","contentVersion":"c3d4"})"
+            << "http://one/content/" << true;
+        QTest::addRow("a server without versions") << R"({"version_and":"1.0.0"})"
+                                                   << "http://one/content/" << true;
+        QTest::addRow("another content base") << v1 << "http://two/content/" << true;
+    }
+    void changedContentIsFetchedAgain()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, base);
+        QFETCH(bool, fetchedAgain);
+        const QString first = R"({"version_and":"1.0.0","contentVersion":"a1b2"})";
+        // The first stamp is taken as it is: nothing to compare with.
+        QVERIFY(std::isnan(LocalSaveData::contentStamp()));
+        QVERIFY(!ContentStamp::refresh(first, "http://one/content/"));
+        ContentFixture content(_server);
+        const int before = content.textRequests();
+        openSet();
+        NetManager net;
+        FileManager files;
+        visitSet(net, files);
+        QCOMPARE(content.textRequests() - before, 20);
+
+        QCOMPARE(ContentStamp::refresh(settings, base), fetchedAgain);
+        QCOMPARE(CacheCleaner::hasCache(), !fetchedAgain);
+        QCOMPARE(_storage->exists(ContentPaths::nagTextPath(20)), !fetchedAgain);
+        QCOMPARE(LocalSaveData::contentStamp(), ContentStamp::stampOf(settings, base));
+        visitSet(net, files);
+        QCOMPARE(content.textRequests() - before, fetchedAgain ? 40 : 20);
+        // Stored once: the next start with the same settings keeps the cache.
+        QVERIFY(!ContentStamp::refresh(settings, base));
     }
 };
 

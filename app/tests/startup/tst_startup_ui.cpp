@@ -196,7 +196,9 @@ private slots:
             std::unique_ptr<FileSizeCap> cap;
             if (storage == "capped")
                 cap = std::make_unique<FileSizeCap>();
-            QVERIFY(_driver->startApp(1000));
+            // Root starts late enough to hand the fake a reminder first, even
+            // on a loaded machine.
+            QVERIFY(_driver->startApp(3000));
             if (storage == "capped") {
                 // Pending before Root's start looks at the reminders.
                 QVERIFY(!ProcessIndicator::shared()->visible());
@@ -206,7 +208,7 @@ private slots:
                 reminder.fireTime = fire;
                 _driver->fakes().notifications->schedule(reminder);
             }
-            QVERIFY(_driver->waitForItem("confirmDialog"));
+            QVERIFY(_driver->waitForItem("confirmDialog", 20000));
             QTest::qWait(600); // the slide-in
         }
         QCOMPARE(_driver->text("popUpTitle"), Root::NETWORK_TITLE);

@@ -479,10 +479,14 @@ private slots:
 
     void serverFiles()
     {
-        QCOMPARE(readFile(_tree + u"/settings/settings.json"_qs),
-                 readFile(_real.dir + u"/settings/settings.json"_qs));
-        const QJsonObject settings =
+        // The source's settings, stamped with the built content's version.
+        QJsonObject settings =
             QJsonDocument::fromJson(readFile(_tree + u"/settings/settings.json"_qs)).object();
+        static const QRegularExpression version(u"^[0-9a-f]{16}$"_qs);
+        QVERIFY(version.match(settings.take(u"contentVersion").toString()).hasMatch());
+        QCOMPARE(
+            settings,
+            QJsonDocument::fromJson(readFile(_real.dir + u"/settings/settings.json"_qs)).object());
         QCOMPARE(settings.value(u"isForceUpdate").toString(), u"false"_qs);
 
         QXmlStreamReader xml(readFile(_tree + u"/ad/ad_contents.xml"_qs));
@@ -671,7 +675,8 @@ private slots:
                  qPrintable(r.output));
         QCOMPARE(changed(before, stamps(out)), QStringList());
 
-        // A changed explanation remakes that word's nag text and nag sound only.
+        // A changed explanation remakes that word's nag text and nag sound, and
+        // the settings' content version, so that apps drop what they stored.
         QVERIFY(editRow(source, 2, [](QJsonObject &o) {
             o[u"explain"_qs] = o[u"explain"_qs].toString() + u" 한 번 더 들어 보세요."_qs;
         }));
@@ -679,7 +684,7 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.output));
         const QString n = fileNumber(2);
         QCOMPARE(changed(before, stamps(out)),
-                 (QStringList{u"nag/nag_"_qs + n + u".mp3"_qs,
+                 (QStringList{u"nag/nag_"_qs + n + u".mp3"_qs, u"settings/settings.json"_qs,
                               u"txt/nags_001/nag_"_qs + n + u".txt"_qs}));
         QVERIFY(QString::fromUtf8(readFile(out + u"/txt/nags_001/nag_"_qs + n + u".txt"_qs))
                     .contains(u"한 번 더 들어 보세요.#"_qs));

@@ -23,4 +23,5 @@
     REAL_LIST(attendanceDate, setAttendanceDate)                                                   \
     REAL_LIST(attendanceExDate, setAttendanceExDate)                                               \
     REAL(closeAdTimeStamp, setCloseAdTimeStamp)                                                    \
-    REAL_LIST(silentReviewTimes, setSilentReviewTimes)
+    REAL_LIST(silentReviewTimes, setSilentReviewTimes)                                             \
+    REAL(contentStamp, setContentStamp)

@@ -2,8 +2,10 @@
 
 #include "appdata/LocalSaveData.h"
 #include "net/FileManager.h"
+#include "net/StoragePath.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
@@ -54,4 +56,20 @@ bool CacheCleaner::hasCache()
 void CacheCleaner::deleteAll(std::function<void()> onDone)
 {
     deleteFrom(0, std::move(onDone));
+}
+
+bool CacheCleaner::deleteAllNow()
+{
+    bool all = true;
+    LocalSaveData::transaction([&all] {
+        for (const QString &folder : folders()) {
+            const QString path = StoragePath::absolute(folder);
+            if (path.isEmpty() || !QDir(path).removeRecursively()) {
+                all = false;
+                continue;
+            }
+            clearListsOf(folder);
+        }
+    });
+    return all;
 }

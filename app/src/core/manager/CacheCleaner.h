@@ -20,4 +20,8 @@ public:
     // A folder that cannot be deleted stops the chain there: the lists of the
     // later folders keep their entries and onDone never runs.
     static void deleteAll(std::function<void()> onDone);
+    // The same at once, before anything can use the cache (at start, when the
+    // content changed): false when a folder could not be removed; its lists
+    // then keep their entries.
+    static bool deleteAllNow();
 };

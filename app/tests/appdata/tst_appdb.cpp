@@ -1,3 +1,4 @@
+#include "FileSizeCap.h"
 #include "appdata/AppDB.h"
 
 #include <QCryptographicHash>
@@ -10,9 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -52,27 +51,6 @@ QMap<QString, QByteArray> folderPrint(const QString &dir)
     }
     return print;
 }
-
-// Files may not grow past one byte while it lives, as with a storage that
-// refuses every write; SIGXFSZ is ignored so that a write fails instead.
-struct FileSizeCap
-{
-    rlimit old{};
-    void (*oldHandler)(int) = SIG_DFL;
-    FileSizeCap()
-    {
-        getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit cap = old;
-        cap.rlim_cur = 1;
-        setrlimit(RLIMIT_FSIZE, &cap);
-    }
-    ~FileSizeCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-};
 
 // A small tmpfs, mounted where the system lets the test mount one.
 struct SmallDisk

@@ -1,4 +1,5 @@
 #include "AppDriver.h"
+#include "FileSizeCap.h"
 #include "Root.h"
 #include "VembrikEnglish.h"
 #include "appdata/AppDB.h"
@@ -21,35 +22,7 @@
 #include <QQuickItem>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using M = MainScreen;
-
-namespace {
-
-// Files may not grow past one byte while it lives, as with a storage that
-// refuses every write; SIGXFSZ is ignored so that a write fails instead.
-struct FileSizeCap
-{
-    rlimit old{};
-    void (*oldHandler)(int) = SIG_DFL;
-    FileSizeCap()
-    {
-        getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit cap = old;
-        cap.rlim_cur = 1;
-        setrlimit(RLIMIT_FSIZE, &cap);
-    }
-    ~FileSizeCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-};
-
-} // namespace
 
 // Starting on a study database that cannot be read, driven through the real
 // app offscreen against the real server on loopback.

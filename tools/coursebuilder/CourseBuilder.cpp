@@ -1,7 +1,9 @@
 #include "CourseBuilder.h"
 
+#include "CourseLimits.h"
 #include "CourseSource.h"
 #include "ServerFiles.h"
+#include "SpeechRuns.h"
 #include "StudyTextComposer.h"
 #include "base/ContentPaths.h"
 #include "base/StudyTextRules.h"
@@ -13,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +28,7 @@ namespace {
 const QString TEXT_RECIPE = QStringLiteral("text-1");
 const int MAX_ERRORS_SHOWN = 10;
 // English texts a synthesiser run speaks at most.
-const qsizetype ENGLISH_TEXTS_A_RUN = 16;
+const qsizetype ENGLISH_TEXTS_A_RUN = 40;
 
 void say(const QString &text)
 {
@@ -102,12 +105,16 @@ int CourseBuilder::run()
         say(QStringLiteral("cannot make a scratch folder: %1").arg(scratch.errorString()));
         return BuildOptions::BUILD_FAILED;
     }
+    if (!_pronouncer.init(_rows, CmuLexicon::DEFAULT_PATH, &error)) {
+        say(error);
+        return BuildOptions::BUILD_FAILED;
+    }
     _scratchDir = scratch.path();
     QString warning;
     _state.load(QDir(_options.outDir).filePath(BuildState::FILE_NAME), &warning);
     if (!warning.isEmpty())
         say(warning);
-    _state.useSynthesiser(_tools.synthesiserSignature());
+    _state.useSynthesiser(_pronouncer.signature(_tools));
     removeLeftovers();
 
     if (!makePronunciations() || !makeTexts() || (_options.sounds && !makeSounds()))
@@ -131,6 +138,14 @@ int CourseBuilder::run()
                                  : QStringLiteral("skipped"))
             .arg(counts.made)
             .arg(counts.kept));
+    QStringList fromEspeak;
+    for (const CourseRow &row : std::as_const(_rows)) {
+        if (row.pron.isEmpty() && !_pronouncer.inLexicon(row))
+            fromEspeak << row.word;
+    }
+    if (!fromEspeak.isEmpty())
+        say(QStringLiteral("pronunciations from espeak-ng, not in the lexicon: %1")
+                .arg(fromEspeak.join(QStringLiteral(", "))));
     say(QStringLiteral("built words %1-%2 (%3 words) into %4 in %5 s")
             .arg(_options.range.first)
             .arg(_options.range.last)
@@ -145,25 +160,33 @@ bool CourseBuilder::needsMaking(const QString &path, const QString &hash) const
     return _state.hashOf(path) != hash || !QFileInfo::exists(QDir(_options.outDir).filePath(path));
 }
 
+QString CourseBuilder::pronunciationKey(const CourseRow &row)
+{
+    // The lexicon tells a verb's pronunciation from a noun's.
+    return Pronouncer::isVerb(row.ko) ? row.word + QStringLiteral(" (verb)") : row.word;
+}
+
 QString CourseBuilder::pronunciationOf(const CourseRow &row) const
 {
-    return row.pron.isEmpty() ? _state.pronunciation(row.word) : row.pron;
+    return row.pron.isEmpty() ? _state.pronunciation(pronunciationKey(row)) : row.pron;
 }
 
 QString CourseBuilder::pronunciationInput(const CourseRow &row) const
 {
-    // A synthesised pronunciation changes with the synthesiser.
-    return row.pron.isEmpty() ? QStringLiteral("ipa ") + _tools.synthesiserSignature()
+    // A looked-up pronunciation changes with the lexicon and the rules.
+    return row.pron.isEmpty() ? QStringLiteral("ipa ") + pronunciationKey(row) + u' ' +
+                                    _pronouncer.signature(_tools)
                               : QStringLiteral("given ") + row.pron;
 }
 
 bool CourseBuilder::makePronunciations()
 {
-    // Asked only for words whose texts are to be made and that have none yet.
-    QStringList words;
+    // Made only for words whose texts are to be made and that have none yet.
+    QList<const CourseRow *> rows;
+    QStringList keys;
     for (const CourseRow &row : std::as_const(_rows)) {
-        if (!row.pron.isEmpty() || !_state.pronunciation(row.word).isEmpty() ||
-            words.contains(row.word))
+        const QString key = pronunciationKey(row);
+        if (!row.pron.isEmpty() || !_state.pronunciation(key).isEmpty() || keys.contains(key))
             continue;
         const QString in = pronunciationInput(row);
         const QString nag = relativePath(Output::NagText, row.index);
@@ -171,18 +194,20 @@ bool CourseBuilder::makePronunciations()
         if (needsMaking(nag, BuildState::digest({TEXT_RECIPE, row.word, in, row.ko,
                                                  StudyTextComposer::nagContent(row)})) ||
             needsMaking(sen, BuildState::digest({TEXT_RECIPE, row.word, in, row.ko,
-                                                 StudyTextComposer::sentenceContent(row)})))
-            words << row.word;
+                                                 StudyTextComposer::sentenceContent(row)}))) {
+            rows << &row;
+            keys << key;
+        }
     }
-    QList<QString> results(words.size());
+    QList<QString> results(rows.size());
     QString *out = results.data();
     QList<JobPool::Job> jobs;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        jobs << [this, &words, out, i]() {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        jobs << [this, row = rows.at(i), out, i]() {
             JobPool::Outcome o;
-            o.ok = _tools.pronunciation(words.at(i), &out[i], &o.error);
+            o.ok = _pronouncer.make(*row, _tools, &out[i], &o.error);
             if (!o.ok)
-                o.error = QStringLiteral("pronunciation of \"%1\": %2").arg(words.at(i), o.error);
+                o.error = QStringLiteral("pronunciation of \"%1\": %2").arg(row->word, o.error);
             return o;
         };
     }
@@ -190,7 +215,7 @@ bool CourseBuilder::makePronunciations()
     QStringList errors;
     for (qsizetype i = 0; i < outcomes.size(); ++i) {
         if (outcomes.at(i).ok)
-            _state.setPronunciation(words.at(i), results.at(i));
+            _state.setPronunciation(keys.at(i), results.at(i));
         else if (!outcomes.at(i).skipped)
             errors << outcomes.at(i).error;
     }
@@ -242,42 +267,79 @@ bool CourseBuilder::makeSounds()
     QList<Planned> planned;
     QList<SpeechTools::Speech> english; // spoken ahead, many a run
     const QDir out(_options.outDir);
+    auto englishWav = [this, &english](const QString &text, int rate) {
+        const QString wav =
+            QDir(_scratchDir).filePath(QStringLiteral("english-%1.wav").arg(english.size()));
+        english.append({text, wav, rate});
+        return wav;
+    };
+    const QString englishVoice = _tools.soundSignature(SpeechTools::Voice::English);
+    const QString koreanVoice = _tools.soundSignature(SpeechTools::Voice::Korean);
     for (const CourseRow &row : std::as_const(_rows)) {
-        const QList<std::tuple<Output, SpeechTools::Voice, QString>> sounds = {
-            {Output::WordSound, SpeechTools::Voice::English, row.word},
-            {Output::NagSound, SpeechTools::Voice::Korean, StudyTextComposer::nagSpeech(row)},
-            {Output::SentenceSound, SpeechTools::Voice::English,
-             StudyTextComposer::sentenceSpeech(row)}};
-        for (const auto &[kind, voice, text] : sounds) {
+        const QString where =
+            QStringLiteral("%1:%2 \"%3\"").arg(row.file).arg(row.line).arg(row.word);
+        // Word and sentences: English alone.
+        const QList<std::tuple<Output, QString, double>> englishSounds = {
+            {Output::WordSound, row.word, CourseLimits::WORD_SECONDS},
+            {Output::SentenceSound, StudyTextComposer::sentenceSpeech(row),
+             CourseLimits::SENTENCE_SECONDS}};
+        for (const auto &[kind, text, cap] : englishSounds) {
             ++_soundsTotal;
             const QString path = relativePath(kind, row.index);
-            const QString hash =
-                BuildState::digest({QStringLiteral("sound"), _tools.soundSignature(voice), text});
+            const QString hash = BuildState::digest({QStringLiteral("sound"), englishVoice, text});
             if (!needsMaking(path, hash))
                 continue;
-            const QString target = out.filePath(path);
-            if (voice == SpeechTools::Voice::English) {
-                const QString wav =
-                    QDir(_scratchDir)
-                        .filePath(QStringLiteral("english-%1.wav").arg(english.size()));
-                english.append({text, wav});
-                planned.append({path, hash, [this, wav, target, path]() {
-                                    JobPool::Outcome o;
-                                    o.ok = _tools.makeSoundFrom(wav, target, _scratchDir, &o.error);
-                                    if (!o.ok)
-                                        o.error = QStringLiteral("%1: %2").arg(path, o.error);
-                                    return o;
-                                }});
-                continue;
-            }
-            planned.append({path, hash, [this, voice = voice, text = text, target, path]() {
-                                JobPool::Outcome o;
-                                o.ok = _tools.makeSound(voice, text, target, _scratchDir, &o.error);
-                                if (!o.ok)
-                                    o.error = QStringLiteral("%1: %2").arg(path, o.error);
-                                return o;
-                            }});
+            const QString wav = englishWav(text, 0);
+            planned.append(
+                {path, hash, [this, wav, target = out.filePath(path), path, where, cap = cap]() {
+                     JobPool::Outcome o;
+                     o.ok = _tools.makeSoundFrom({{wav, 0.0}}, target, _scratchDir, cap, &o.error);
+                     if (!o.ok)
+                         o.error = QStringLiteral("%1 (%2): %3").arg(path, where, o.error);
+                     return o;
+                 }});
         }
+        // The explanation: Korean runs from the Korean voice, English runs
+        // from the English one at the Korean voice's rate, joined.
+        ++_soundsTotal;
+        const QList<SpeechRuns::Run> runs = SpeechRuns::split(row.explain);
+        QStringList recipe = {QStringLiteral("nag sound 2"), englishVoice, koreanVoice};
+        for (const SpeechRuns::Run &r : runs)
+            recipe << (r.english ? QStringLiteral("en ") : QStringLiteral("ko ")) + r.text;
+        const QString path = relativePath(Output::NagSound, row.index);
+        const QString hash = BuildState::digest(recipe);
+        if (!needsMaking(path, hash))
+            continue;
+        QStringList englishWavs;
+        for (const SpeechRuns::Run &r : runs)
+            englishWavs << (r.english ? englishWav(r.text, SpeechTools::KOREAN_RATE) : QString());
+        planned.append(
+            {path, hash, [this, runs, englishWavs, target = out.filePath(path), path, where]() {
+                 JobPool::Outcome o;
+                 QList<SpeechTools::Part> parts;
+                 for (qsizetype i = 0; i < runs.size(); ++i) {
+                     QString wav = englishWavs.at(i);
+                     if (!runs.at(i).english) {
+                         wav = QDir(_scratchDir)
+                                   .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                             QStringLiteral("-korean.wav"));
+                         if (!_tools.speakKorean(runs.at(i).text, wav, &o.error)) {
+                             for (const SpeechTools::Part &p : std::as_const(parts))
+                                 QFile::remove(p.wav);
+                             o.error = QStringLiteral("%1 (%2): %3").arg(path, where, o.error);
+                             return o;
+                         }
+                     }
+                     // A longer pause where a sentence ends.
+                     const QChar last = runs.at(i).text.back();
+                     parts.append({wav, QStringLiteral(".?!").contains(last) ? 0.35 : 0.12});
+                 }
+                 o.ok = _tools.makeSoundFrom(parts, target, _scratchDir, CourseLimits::NAG_SECONDS,
+                                             &o.error);
+                 if (!o.ok)
+                     o.error = QStringLiteral("%1 (%2): %3").arg(path, where, o.error);
+                 return o;
+             }});
     }
     return speakEnglish(english) && runPlanned(QStringLiteral("sounds"), planned, &_soundsMade);
 }

@@ -4,6 +4,7 @@
 #include "BuildState.h"
 #include "CourseRow.h"
 #include "JobPool.h"
+#include "Pronouncer.h"
 #include "SpeechTools.h"
 
 #include <QList>
@@ -35,6 +36,7 @@ private:
     QString pronunciationOf(const CourseRow &row) const;
     QString pronunciationInput(const CourseRow &row) const;
 
+    static QString pronunciationKey(const CourseRow &row);
     bool makePronunciations();
     bool makeTexts();
     bool makeSounds();
@@ -48,6 +50,7 @@ private:
     QList<CourseRow> _rows; // the rows to build, by word index
     BuildState _state;
     SpeechTools _tools;
+    Pronouncer _pronouncer;
     JobPool _pool;
     QString _scratchDir;
     int _textsMade = 0;

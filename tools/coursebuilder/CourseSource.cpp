@@ -1,12 +1,15 @@
 #include "CourseSource.h"
 
+#include "CourseLimits.h"
+#include "HeadwordForms.h"
+#include "IpaNotation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +37,11 @@ struct LineCheck
         ok = false;
     }
 
-    // A non-empty single-line text; forbidden lists characters that would
-    // break the text layout the app cuts.
-    QString text(const QJsonValue &v, const QString &name, const QString &forbidden = {})
+    // A non-empty single-line text of at most maxChars characters;
+    // forbidden lists characters that would break the text layout the app
+    // cuts.
+    QString text(const QJsonValue &v, const QString &name, int maxChars,
+                 const QString &forbidden = {})
     {
         if (v.isUndefined()) {
             fail(QStringLiteral("missing field \"%1\"").arg(name));
@@ -68,6 +73,14 @@ struct LineCheck
         }
         if (s != s.trimmed()) {
             fail(QStringLiteral("field \"%1\" starts or ends with a space").arg(name));
+            return {};
+        }
+        const qsizetype chars = s.toUcs4().size();
+        if (chars > maxChars) {
+            fail(QStringLiteral("field \"%1\" is %2 characters long, more than %3")
+                     .arg(name)
+                     .arg(chars)
+                     .arg(maxChars));
             return {};
         }
         return s;
@@ -109,7 +122,58 @@ QString indexList(QList<int> indexes)
     return parts.join(QStringLiteral(", ")) + (parts.size() >= 10 ? QStringLiteral(", ...") : "");
 }
 
+// Characters (not bytes) before a byte offset of a UTF-8 line.
+qsizetype charactersBefore(const QByteArray &line, qsizetype offset)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < offset && i < line.size(); ++i) {
+        if ((uchar(line.at(i)) & 0xC0) != 0x80)
+            ++n;
+    }
+    return n;
+}
+
 } // namespace
+
+QString CourseSource::utf8Problem(const QByteArray &line)
+{
+    qsizetype column = 1;
+    for (qsizetype i = 0; i < line.size(); ++column) {
+        const uchar b = uchar(line.at(i));
+        // Length of the sequence and the range of its second byte: no
+        // overlong form, no surrogate, nothing past U+10FFFF.
+        int length = 1;
+        uchar low = 0x80;
+        uchar high = 0xBF;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            low = b == 0xE0 ? 0xA0 : 0x80;
+            high = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            low = b == 0xF0 ? 0x90 : 0x80;
+            high = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            length = 0;
+        }
+        bool ok = length > 0 && i + length <= line.size();
+        for (int k = 1; ok && k < length; ++k) {
+            const uchar c = uchar(line.at(i + k));
+            ok = k == 1 ? c >= low && c <= high : c >= 0x80 && c <= 0xBF;
+        }
+        if (!ok)
+            return QStringLiteral("byte 0x%1 at column %2")
+                .arg(QString::number(b, 16).toUpper().rightJustified(2, u'0'))
+                .arg(column);
+        i += length;
+    }
+    return {};
+}
 
 bool CourseSource::parseLine(const QByteArray &line, const QString &file, int lineNo,
                              CourseRow *row, QList<SourceProblem> *problems)
@@ -119,10 +183,9 @@ bool CourseSource::parseLine(const QByteArray &line, const QString &file, int li
         c.fail(QStringLiteral("empty line"));
         return false;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(line);
-    if (utf8.hasError()) {
-        c.fail(QStringLiteral("not valid UTF-8"));
+    const QString encoding = utf8Problem(line);
+    if (!encoding.isEmpty()) {
+        c.fail(QStringLiteral("not valid UTF-8: %1 (save the file as UTF-8)").arg(encoding));
         return false;
     }
     QJsonParseError error;
@@ -130,7 +193,7 @@ bool CourseSource::parseLine(const QByteArray &line, const QString &file, int li
     if (error.error != QJsonParseError::NoError) {
         c.fail(QStringLiteral("not valid JSON: %1 at column %2")
                    .arg(error.errorString())
-                   .arg(error.offset + 1));
+                   .arg(charactersBefore(line, error.offset) + 1));
         return false;
     }
     if (!doc.isObject()) {
@@ -158,11 +221,20 @@ bool CourseSource::parseLine(const QByteArray &line, const QString &file, int li
                    .arg(row->index / 40 + 1));
     // Brackets belong to the pronunciation on line 1; "#" and "," split the
     // nag content into explanation and related words.
-    row->word = c.text(o.value(u"word"), QStringLiteral("word"), QStringLiteral("[]#"));
-    row->ko = c.text(o.value(u"ko"), QStringLiteral("ko"));
-    if (o.contains(u"pron"))
-        row->pron = c.text(o.value(u"pron"), QStringLiteral("pron"), QStringLiteral("[]"));
-    row->explain = c.text(o.value(u"explain"), QStringLiteral("explain"), QStringLiteral("#"));
+    row->word = c.text(o.value(u"word"), QStringLiteral("word"), CourseLimits::WORD_CHARS,
+                       QStringLiteral("[]#"));
+    row->ko = c.text(o.value(u"ko"), QStringLiteral("ko"), CourseLimits::TRANSLATION_CHARS);
+    if (o.contains(u"pron")) {
+        row->pron = c.text(o.value(u"pron"), QStringLiteral("pron"), CourseLimits::WORD_CHARS * 2,
+                           QStringLiteral("[]"));
+        const QStringList symbols = IpaNotation::problems(row->pron);
+        if (!row->pron.isEmpty() && !symbols.isEmpty())
+            c.fail(QStringLiteral("field \"pron\" holds %1, not in the dictionary notation the "
+                                  "course prints")
+                       .arg(symbols.join(QStringLiteral(", "))));
+    }
+    row->explain = c.text(o.value(u"explain"), QStringLiteral("explain"),
+                          CourseLimits::EXPLANATION_CHARS, QStringLiteral("#"));
 
     const QJsonValue related = o.value(u"related");
     if (related.isUndefined()) {
@@ -173,7 +245,7 @@ bool CourseSource::parseLine(const QByteArray &line, const QString &file, int li
         const QJsonArray a = related.toArray();
         for (qsizetype i = 0; i < a.size(); ++i)
             row->related << c.text(a.at(i), QStringLiteral("related[%1]").arg(i),
-                                   QStringLiteral(",#"));
+                                   CourseLimits::RELATED_CHARS, QStringLiteral(",#"));
     }
 
     const QJsonValue examples = o.value(u"examples");
@@ -181,6 +253,10 @@ bool CourseSource::parseLine(const QByteArray &line, const QString &file, int li
         c.fail(QStringLiteral("missing field \"examples\""));
     } else if (!examples.isArray() || examples.toArray().isEmpty()) {
         c.fail(QStringLiteral("field \"examples\" must be a list of one or more sentences"));
+    } else if (examples.toArray().size() > CourseLimits::EXAMPLES) {
+        c.fail(QStringLiteral("field \"examples\" holds %1 sentences, more than %2")
+                   .arg(examples.toArray().size())
+                   .arg(CourseLimits::EXAMPLES));
     } else {
         const QJsonArray a = examples.toArray();
         for (qsizetype i = 0; i < a.size(); ++i) {
@@ -192,8 +268,14 @@ bool CourseSource::parseLine(const QByteArray &line, const QString &file, int li
             }
             const QJsonObject e = a.at(i).toObject();
             CourseExample ex;
-            ex.en = c.text(e.value(u"en"), name + QStringLiteral(".en"));
-            ex.ko = c.text(e.value(u"ko"), name + QStringLiteral(".ko"));
+            ex.en =
+                c.text(e.value(u"en"), name + QStringLiteral(".en"), CourseLimits::EXAMPLE_CHARS);
+            ex.ko =
+                c.text(e.value(u"ko"), name + QStringLiteral(".ko"), CourseLimits::EXAMPLE_CHARS);
+            // The learner hears the word taught in each sentence.
+            if (!ex.en.isEmpty() && !row->word.isEmpty() && !HeadwordForms::uses(ex.en, row->word))
+                c.fail(QStringLiteral("field \"%1.en\" does not use \"%2\" or a form of it")
+                           .arg(name, row->word));
             row->examples << ex;
         }
     }
@@ -205,6 +287,7 @@ bool CourseSource::load(const QString &courseDir, const WordRange &range)
     _rows.clear();
     _problems.clear();
     QList<CourseRow> all;
+    int unplaced = 0;
     const QDir dir(courseDir);
     const QStringList files =
         dir.entryList({QStringLiteral("*.jsonl")}, QDir::Files | QDir::Readable, QDir::Name);
@@ -237,14 +320,16 @@ bool CourseSource::load(const QString &courseDir, const WordRange &range)
             // the checks across rows, so that every problem shows at once.
             if (row.index >= 0 && row.index < WORD_COUNT)
                 all.append(row);
+            else
+                ++unplaced;
         }
     }
-    checkAcrossRows(all, courseDir, range);
+    checkAcrossRows(all, unplaced, courseDir, range);
     return _problems.isEmpty();
 }
 
-void CourseSource::checkAcrossRows(const QList<CourseRow> &all, const QString &courseDir,
-                                   const WordRange &range)
+void CourseSource::checkAcrossRows(const QList<CourseRow> &all, int unplaced,
+                                   const QString &courseDir, const WordRange &range)
 {
     QHash<int, const CourseRow *> byIndex;
     // lesson -> translation -> first row with it
@@ -299,13 +384,59 @@ void CourseSource::checkAcrossRows(const QList<CourseRow> &all, const QString &c
         if (!byIndex.contains(i))
             missing << i;
     }
-    if (!missing.isEmpty())
-        _problems.append({courseDir, 0,
-                          QStringLiteral("row count %1, expected %2 for words %3-%4 "
-                                         "(missing word indexes %5)")
-                              .arg(range.size() - missing.size())
-                              .arg(range.size())
-                              .arg(range.first)
-                              .arg(range.last)
-                              .arg(indexList(missing))});
+    // A line whose index could not be read is reported already; the index
+    // it was meant to hold is not reported again as missing.
+    if (missing.isEmpty() || missing.size() <= unplaced)
+        return;
+    _problems.append({courseDir, 0,
+                      QStringLiteral("row count %1, expected %2 for words %3-%4 "
+                                     "(missing word indexes %5). %6")
+                          .arg(range.size() - missing.size())
+                          .arg(range.size())
+                          .arg(range.first)
+                          .arg(range.last)
+                          .arg(indexList(missing))
+                          .arg(partialCourseHint(missing, byIndex.keys(), range))});
+}
+
+QString CourseSource::partialCourseHint(const QList<int> &missing, QList<int> present,
+                                        const WordRange &range)
+{
+    // Sets of ten words, numbered as the app shows them.
+    QList<int> sets;
+    for (const int i : missing) {
+        if (sets.isEmpty() || sets.last() != i / 10)
+            sets << i / 10;
+    }
+    auto setName = [](int set) {
+        return QStringLiteral("lesson %1 set %2").arg(set / 4 + 1).arg(set % 4 + 1);
+    };
+    QStringList names;
+    for (qsizetype i = 0; i < sets.size() && names.size() < 5;) {
+        qsizetype j = i;
+        while (j + 1 < sets.size() && sets[j + 1] == sets[j] + 1)
+            ++j;
+        names << (i == j ? setName(sets[i])
+                         : QStringLiteral("%1 to %2").arg(setName(sets[i]), setName(sets[j])));
+        i = j + 1;
+    }
+    QString hint =
+        QStringLiteral("Sets short of words: %1%2; the app shows \"네트워크 상태를 확인해 "
+                       "주세요.\" on their missing cards.")
+            .arg(names.join(QStringLiteral(", ")),
+                 names.size() >= 5 ? QStringLiteral(", ...") : QString());
+    // The first run of consecutive words there are, to build on its own.
+    std::sort(present.begin(), present.end());
+    present.erase(std::remove_if(present.begin(), present.end(),
+                                 [&range](int i) { return !range.contains(i); }),
+                  present.end());
+    if (present.isEmpty())
+        return hint;
+    qsizetype end = 0;
+    while (end + 1 < present.size() && present[end + 1] == present[end] + 1)
+        ++end;
+    const QString words = present.first() == present[end]
+                              ? QString::number(present.first())
+                              : QStringLiteral("%1-%2").arg(present.first()).arg(present[end]);
+    return hint + QStringLiteral(" To build only the words there are, give --words %1.").arg(words);
 }

@@ -25,9 +25,18 @@ public:
     static bool parseLine(const QByteArray &line, const QString &file, int lineNo, CourseRow *row,
                           QList<SourceProblem> *problems);
 
+    // Empty for valid UTF-8, else what is wrong and where ("byte 0xC7 at
+    // column 12", columns in characters).
+    static QString utf8Problem(const QByteArray &line);
+
 private:
-    void checkAcrossRows(const QList<CourseRow> &all, const QString &courseDir,
+    // unplaced: lines that gave no row with a known word index, already
+    // reported; a missing index is not reported again for them.
+    void checkAcrossRows(const QList<CourseRow> &all, int unplaced, const QString &courseDir,
                          const WordRange &range);
+
+    static QString partialCourseHint(const QList<int> &missing, QList<int> present,
+                                     const WordRange &range);
 
     QList<CourseRow> _rows;
     QList<SourceProblem> _problems;

@@ -1,7 +1,6 @@
 #include "SpeechTools.h"
 
 #include "SoundLevel.h"
-#include "StressMarks.h"
 #include "ToolRunner.h"
 #include "WavFile.h"
 
@@ -11,35 +10,45 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
 // Bump when StressMarks moves marks differently.
 const QString STRESS_RULE = QStringLiteral("stress at syllable start 1");
+// Stretches of a sound joined: silence under this is trimmed from their ends.
+constexpr float SILENCE = 0.002f;
+constexpr double EDGE_S = 0.03;
+constexpr double LEAD_S = 0.1;
 const QStringList IPA_VOICE = {QStringLiteral("-v"), QStringLiteral("en-us")};
-// Speaks each text file given after it into the WAV file that follows it,
-// with the HTS voice a little slower than its own pace for learners. Names
-// are the builder's own; the texts are read as text, never as Scheme. A
-// script loads festival's init itself, and no user's settings.
+// Speaks each text file given after it into the WAV file that follows it, at
+// the sample rate after that (0: the voice's own), with the HTS voice a
+// little slower than its own pace for learners. Names are the builder's
+// own; the texts are read as text, never as Scheme. A script loads
+// festival's init itself, and no user's settings.
 const QByteArray ENGLISH_SCRIPT = R"((load (path-append datadir "init.scm"))
 (voice_cmu_us_slt_arctic_hts)
 (set! hts_engine_params (append hts_engine_params '(("-r" 0.9))))
 (defvar fp nil)
 (defvar samples 0)
+(defvar rate 0)
 (defvar last_utt nil)
 (define (record_wave utt)
+  (if (> rate 0) (wave.resample (utt.wave utt) rate))
   (if (eq? samples 0)
       (wave.save.header fp (utt.wave utt) 'riff nil (list (list "numsamples" 0))))
   (set! samples (+ samples (get_param 'num_samples (wave.info (utt.wave utt)) 0)))
   (wave.save.data.fp (utt.wave utt) fp 'riff nil)
   (set! last_utt utt))
 (set! tts_hooks (list utt.synth record_wave))
-(define (speak_pairs args)
+(define (speak_files args)
   (if args
       (begin
         (set! fp (fopen (car (cdr args)) "wb"))
         (set! samples 0)
+        (set! rate (parse-number (car (cdr (cdr args)))))
         (set! last_utt nil)
         (tts_file (car args) nil)
         (if last_utt
@@ -48,8 +57,8 @@ const QByteArray ENGLISH_SCRIPT = R"((load (path-append datadir "init.scm"))
               (wave.save.header fp (utt.wave last_utt) 'riff nil
                                 (list (list "numsamples" samples)))))
         (fclose fp)
-        (speak_pairs (cdr (cdr args))))))
-(speak_pairs argv)
+        (speak_files (cdr (cdr (cdr args)))))))
+(speak_files argv)
 )";
 // Below full amplitude: espeak-ng's Korean clips at 100.
 const QStringList KOREAN_VOICE = {QStringLiteral("-v"), QStringLiteral("ko"), QStringLiteral("-a"),
@@ -119,7 +128,7 @@ QString SpeechTools::soundSignature(Voice voice) const
         .arg(synth, SoundLevel::signature(), _lameVersion, LAME_OPTIONS.join(u' '));
 }
 
-bool SpeechTools::pronunciation(const QString &word, QString *ipa, QString *error) const
+bool SpeechTools::espeakIpa(const QString &word, QString *ipa, QString *error) const
 {
     const ToolRunner::Result r = ToolRunner::run(
         _espeak, QStringList{QStringLiteral("-q"), QStringLiteral("--ipa")} + IPA_VOICE + INPUT,
@@ -136,7 +145,6 @@ bool SpeechTools::pronunciation(const QString &word, QString *ipa, QString *erro
         *error = QStringLiteral("espeak-ng gave no pronunciation for \"%1\"").arg(word);
         return false;
     }
-    *ipa = StressMarks::toSyllableStart(*ipa);
     return true;
 }
 
@@ -160,7 +168,7 @@ bool SpeechTools::speakEnglish(const QList<Speech> &speech, const QString &scrat
     QStringList files;
     auto cleanUp = [&]() {
         QFile::remove(script);
-        for (qsizetype i = 0; i < files.size(); i += 2)
+        for (qsizetype i = 0; i < files.size(); i += 3)
             QFile::remove(files.at(i));
     };
     auto write = [](const QString &path, const QByteArray &data) {
@@ -173,7 +181,7 @@ bool SpeechTools::speakEnglish(const QList<Speech> &speech, const QString &scrat
     }
     for (qsizetype i = 0; i < speech.size(); ++i) {
         const QString text = scratch.filePath(QStringLiteral("%1-%2.txt").arg(id).arg(i));
-        files << text << speech.at(i).wav;
+        files << text << speech.at(i).wav << QString::number(speech.at(i).sampleRate);
         if (!write(text, speech.at(i).text.toUtf8() + '\n')) {
             *error = QStringLiteral("cannot write %1").arg(text);
             cleanUp();
@@ -208,40 +216,85 @@ bool SpeechTools::encode(const QString &wav, const QString &mp3, QString *error)
     return true;
 }
 
-bool SpeechTools::makeSound(Voice voice, const QString &text, const QString &mp3Path,
-                            const QString &scratchDir, QString *error) const
+namespace {
+
+// The stretch without the silence the voice put around it.
+QVector<float> trimmed(const QVector<float> &samples, int rate)
 {
-    const QString raw = QDir(scratchDir)
-                            .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                                      QStringLiteral("-speech.wav"));
-    const bool spoken = voice == Voice::Korean ? speakKorean(text, raw, error)
-                                               : speakEnglish({{text, raw}}, scratchDir, error);
-    if (!spoken) {
-        QFile::remove(raw);
-        return false;
-    }
-    return makeSoundFrom(raw, mp3Path, scratchDir, error);
+    qsizetype first = 0;
+    qsizetype last = samples.size();
+    while (first < last && std::abs(samples.at(first)) < SILENCE)
+        ++first;
+    while (last > first && std::abs(samples.at(last - 1)) < SILENCE)
+        --last;
+    const qsizetype edge = qsizetype(EDGE_S * rate);
+    first = std::max<qsizetype>(0, first - edge);
+    last = std::min<qsizetype>(samples.size(), last + edge);
+    return samples.mid(first, last - first);
 }
 
-bool SpeechTools::makeSoundFrom(const QString &spokenWav, const QString &mp3Path,
-                                const QString &scratchDir, QString *error) const
+// Brings one stretch near the target loudness; the whole is levelled after.
+void matchLoudness(QVector<float> *samples, int rate)
 {
-    const QString raw = spokenWav;
+    LoudnessMeter::Result m = LoudnessMeter::measure(*samples, rate);
+    if (m.integrated <= -70.0)
+        return;
+    // The meter pads a stretch shorter than its 400 ms block with silence.
+    const qsizetype block = rate * 4 / 10;
+    if (samples->size() < block)
+        m.integrated += 10.0 * std::log10(double(block) / double(samples->size()));
+    const double gainDb = std::clamp(SoundLevel::TARGET_LUFS - m.integrated, -24.0, 24.0);
+    const float gain = float(std::pow(10.0, gainDb / 20.0));
+    for (float &x : *samples)
+        x *= gain;
+}
+
+} // namespace
+
+bool SpeechTools::makeSoundFrom(const QList<Part> &parts, const QString &mp3Path,
+                                const QString &scratchDir, double maxSeconds, QString *error) const
+{
     const QString levelled = QDir(scratchDir)
                                  .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
                                            QStringLiteral("-level.wav"));
     const QFileInfo target(mp3Path);
     const QString part = target.dir().filePath(u'.' + target.fileName() + QStringLiteral(".part"));
     auto fail = [&]() {
-        QFile::remove(raw);
+        for (const Part &p : parts)
+            QFile::remove(p.wav);
         QFile::remove(levelled);
         QFile::remove(part);
         return false;
     };
 
     WavFile sound;
-    if (!WavFile::read(raw, &sound, error))
-        return fail();
+    if (parts.size() == 1) {
+        if (!WavFile::read(parts.first().wav, &sound, error))
+            return fail();
+    } else {
+        // Stretches from two voices: each brought to one loudness and joined
+        // with the pauses asked for.
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            WavFile piece;
+            if (!WavFile::read(parts.at(i).wav, &piece, error))
+                return fail();
+            if (i == 0) {
+                sound.sampleRate = piece.sampleRate;
+                sound.samples.fill(0.0f, qsizetype(LEAD_S * piece.sampleRate));
+            } else if (piece.sampleRate != sound.sampleRate) {
+                *error = QStringLiteral("%1 is at %2 Hz, the sound before it at %3 Hz")
+                             .arg(parts.at(i).wav)
+                             .arg(piece.sampleRate)
+                             .arg(sound.sampleRate);
+                return fail();
+            }
+            QVector<float> stretch = trimmed(piece.samples, piece.sampleRate);
+            matchLoudness(&stretch, piece.sampleRate);
+            sound.samples += stretch;
+            const double pause = i + 1 < parts.size() ? parts.at(i).pauseAfter : LEAD_S;
+            sound.samples += QVector<float>(qsizetype(pause * sound.sampleRate), 0.0f);
+        }
+    }
     LoudnessMeter::Result m;
     if (!SoundLevel::level(&sound.samples, sound.sampleRate, &m)) {
         *error = m.integrated <= -70.0
@@ -254,11 +307,20 @@ bool SpeechTools::makeSoundFrom(const QString &spokenWav, const QString &mp3Path
                            .arg(m.truePeak, 0, 'f', 1);
         return fail();
     }
+    const double seconds = double(sound.samples.size()) / sound.sampleRate;
+    if (seconds > maxSeconds) {
+        *error = QStringLiteral("the sound lasts %1 s, more than the %2 s a sound of its kind may "
+                                "last: shorten its text")
+                     .arg(seconds, 0, 'f', 1)
+                     .arg(maxSeconds);
+        return fail();
+    }
     if (!sound.write(levelled, error))
         return fail();
     if (!encode(levelled, part, error))
         return fail();
-    QFile::remove(raw);
+    for (const Part &p : parts)
+        QFile::remove(p.wav);
     QFile::remove(levelled);
     // rename(2) replaces the old file in one step; readers never see half a file.
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(mp3Path).constData()) !=

@@ -69,10 +69,10 @@ QJsonObject CourseFixture::row(int index)
         {u"ko"_qs, u"뜻 %1"_qs.arg(index)},
         {u"explain"_qs, u"%1는 자주 쓰는 말이에요. 소리 내어 읽어 보세요."_qs.arg(word)},
         {u"related"_qs, QJsonArray{u"one"_qs, u"two"_qs}},
-        {u"examples"_qs,
-         QJsonArray{QJsonObject{{u"en"_qs, u"I like the %1."_qs.arg(word)},
-                                {u"ko"_qs, u"나는 그것이 좋다."_qs}},
-                    QJsonObject{{u"en"_qs, u"Say it again"_qs}, {u"ko"_qs, u"다시 말해 봐."_qs}}}}};
+        {u"examples"_qs, QJsonArray{QJsonObject{{u"en"_qs, u"I like the %1."_qs.arg(word)},
+                                                {u"ko"_qs, u"나는 그것이 좋다."_qs}},
+                                    QJsonObject{{u"en"_qs, u"Say %1 again"_qs.arg(word)},
+                                                {u"ko"_qs, u"다시 말해 봐."_qs}}}}};
 }
 
 QByteArray CourseFixture::line(const QJsonObject &row)

@@ -251,9 +251,20 @@ private slots:
             {u"lessons.jsonl:4: duplicate translation \"뜻 1\" in lesson 1: word 1 on "_qs});
         {
             // Every repeat is reported, each naming the first; case does not matter.
-            QList<QByteArray> lines = with(3, [](QJsonObject &o) { o[u"word"_qs] = u"Apple"_qs; });
+            // The examples keep using the headword, whatever its case.
+            auto rename = [](QJsonObject &o, const QString &word) {
+                const QString old = o[u"word"_qs].toString();
+                o[u"word"_qs] = word;
+                o[u"examples"_qs] =
+                    QJsonDocument::fromJson(QJsonDocument(o[u"examples"_qs].toArray())
+                                                .toJson()
+                                                .replace(old.toUtf8(), word.toUtf8()))
+                        .array();
+            };
+            QList<QByteArray> lines =
+                with(3, [&rename](QJsonObject &o) { rename(o, u"Apple"_qs); });
             QJsonObject o = CourseFixture::row(4);
-            o[u"word"_qs] = u"APPLE"_qs;
+            rename(o, u"APPLE"_qs);
             lines[4] = CourseFixture::line(o);
             add(QTest::addRow("duplicate word"), lines, range,
                 {u"lessons.jsonl:4: duplicate word \"Apple\": word 0 on "_qs,

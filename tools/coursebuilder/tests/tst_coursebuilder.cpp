@@ -1,10 +1,14 @@
 #include "BuilderRun.h"
 #include "CourseBuilder.h"
 #include "CourseSource.h"
+#include "IpaNotation.h"
 #include "LoudnessMeter.h"
 #include "SoundLevel.h"
+#include "SpeechRuns.h"
+#include "SpeechTools.h"
 #include "StressMarks.h"
 #include "StudyTextComposer.h"
+#include "WavFile.h"
 #include "base/StudyTextRules.h"
 #include "base/WordOrder.h"
 
@@ -98,6 +102,17 @@ private:
         return false;
     }
 
+    // Another headword for a fixture row, its examples using it too.
+    static void renameRow(QJsonObject &o, const QString &word)
+    {
+        const QString old = o[u"word"_qs].toString();
+        o[u"word"_qs] = word;
+        o[u"examples"_qs] = QJsonDocument::fromJson(QJsonDocument(o[u"examples"_qs].toArray())
+                                                        .toJson()
+                                                        .replace(old.toUtf8(), word.toUtf8()))
+                                .array();
+    }
+
     static double duration(const QString &mp3, int *channels)
     {
         QProcess p;
@@ -120,12 +135,16 @@ private:
 
     // EBU R128 figures as ffmpeg reports them; silence padded after the end so
     // that a word shorter than one 400 ms block is measured too.
-    static bool loudness(const QString &mp3, Loudness *l)
+    // from and to (seconds) measure a stretch of the sound only.
+    static bool loudness(const QString &mp3, Loudness *l, double from = -1, double to = -1)
     {
+        const QString window =
+            from >= 0 ? u"atrim=start=%1:end=%2,"_qs.arg(from).arg(to) : QString();
         QProcess p;
         p.start(u"ffmpeg"_qs,
                 {u"-hide_banner"_qs, u"-nostdin"_qs, u"-nostats"_qs, u"-i"_qs, mp3, u"-af"_qs,
-                 u"apad=whole_dur=0.4,ebur128=peak=sample+true"_qs, u"-f"_qs, u"null"_qs, u"-"_qs});
+                 window + u"apad=whole_dur=0.4,ebur128=peak=sample+true"_qs, u"-f"_qs, u"null"_qs,
+                 u"-"_qs});
         if (!p.waitForFinished(20000) || p.exitCode() != 0)
             return false;
         const QString log = QString::fromUtf8(p.readAllStandardError());
@@ -252,19 +271,9 @@ private slots:
         {
             // Every repeat is reported, each naming the first; case does not matter.
             // The examples keep using the headword, whatever its case.
-            auto rename = [](QJsonObject &o, const QString &word) {
-                const QString old = o[u"word"_qs].toString();
-                o[u"word"_qs] = word;
-                o[u"examples"_qs] =
-                    QJsonDocument::fromJson(QJsonDocument(o[u"examples"_qs].toArray())
-                                                .toJson()
-                                                .replace(old.toUtf8(), word.toUtf8()))
-                        .array();
-            };
-            QList<QByteArray> lines =
-                with(3, [&rename](QJsonObject &o) { rename(o, u"Apple"_qs); });
+            QList<QByteArray> lines = with(3, [](QJsonObject &o) { renameRow(o, u"Apple"_qs); });
             QJsonObject o = CourseFixture::row(4);
-            rename(o, u"APPLE"_qs);
+            renameRow(o, u"APPLE"_qs);
             lines[4] = CourseFixture::line(o);
             add(QTest::addRow("duplicate word"), lines, range,
                 {u"lessons.jsonl:4: duplicate word \"Apple\": word 0 on "_qs,
@@ -292,9 +301,53 @@ private slots:
             QList<QByteArray>{good[0], good[1], good[3], good[4]}, range,
             {u"row count 4, expected 5 for words 0-4 (missing word indexes 2)"_qs});
         add(QTest::addRow("rows missing in the course"), good, {},
-            {u"row count 5, expected 1000 for words 0-999 (missing word indexes 5-999)"_qs});
+            {u"row count 5, expected 1000 for words 0-999 (missing word indexes 5-999)"_qs,
+             u"Sets short of words: lesson 1 set 1 to lesson 25 set 4; the app shows "
+             "\"네트워크 상태를 확인해 주세요.\" on their missing cards."_qs,
+             u"To build only the words there are, give --words 0-4."_qs});
         add(QTest::addRow("not JSON"), QList<QByteArray>{good[0], "{\"index\":1,", good[2]},
             {u"--words"_qs, u"0"_qs}, {u"lessons.jsonl:2: not valid JSON"_qs});
+        {
+            // "뜻" in EUC-KR: the line is told apart from broken JSON.
+            QList<QByteArray> lines = good;
+            const qsizetype at = lines[0].indexOf("\xEB\x9C\xBB");
+            const int column = int(QString::fromUtf8(lines[0].left(at)).size()) + 1;
+            lines[0].replace("\xEB\x9C\xBB", "\xB6\xE6");
+            add(QTest::addRow("not UTF-8"), lines, range,
+                {u"lessons.jsonl:1: not valid UTF-8: byte 0xB6 at column %1"_qs.arg(column)});
+        }
+        // Hangul is three bytes a character: the column counts characters.
+        add(QTest::addRow("JSON error column in characters"),
+            QList<QByteArray>{good[0],
+                              "{\"ko\":\"\xEB\x9C\xBB\xEB\x9C\xBB\xEB\x9C\xBB\" \"index\":1}"},
+            {u"--words"_qs, u"0"_qs},
+            {u"lessons.jsonl:2: not valid JSON: unterminated object at column 14"_qs});
+        add(QTest::addRow("explanation too long"),
+            with(1, [](QJsonObject &o) { o[u"explain"_qs] = QString(4399, u'가'); }), range,
+            {u"lessons.jsonl:2: field \"explain\" is 4399 characters long, more than 300"_qs});
+        add(QTest::addRow("too many examples"),
+            with(1,
+                 [](QJsonObject &o) {
+                     QJsonArray a;
+                     for (int i = 0; i < 5; ++i)
+                         a << QJsonObject{{u"en"_qs, u"A river."_qs}, {u"ko"_qs, u"강."_qs}};
+                     o[u"examples"_qs] = a;
+                 }),
+            range, {u"lessons.jsonl:2: field \"examples\" holds 5 sentences, more than 4"_qs});
+        add(QTest::addRow("example without the headword"),
+            with(1,
+                 [](QJsonObject &o) {
+                     QJsonArray a = o[u"examples"_qs].toArray();
+                     a[0] = QJsonObject{{u"en"_qs, u"The sea is blue."_qs},
+                                        {u"ko"_qs, u"바다가 파래요."_qs}};
+                     o[u"examples"_qs] = a;
+                 }),
+            range,
+            {u"lessons.jsonl:2: field \"examples[0].en\" does not use \"river\" or a form of it"_qs});
+        add(QTest::addRow("pron outside the notation"),
+            with(0, [](QJsonObject &o) { o[u"pron"_qs] = u"ˈæpəɹ"_qs; }), range,
+            {u"lessons.jsonl:1: field \"pron\" holds \"ɹ\" (write r), not in the dictionary "
+             "notation"_qs});
         add(QTest::addRow("blank line"), QList<QByteArray>{good[0], "", good[1]},
             {u"--words"_qs, u"0-1"_qs}, {u"lessons.jsonl:2: empty line"_qs});
         add(QTest::addRow("hash in explanation"),
@@ -658,10 +711,252 @@ private slots:
 
     void builtPronunciationsAtSyllableStart()
     {
-        // hello: espeak-ng says "həlˈoʊ".
+        // hello: the lexicon has ((hh ax) 0) ((l ow) 1).
         const QString text = QString::fromUtf8(
             readFile(_tree + u"/txt/nags_001/nag_"_qs + fileNumber(0) + u".txt"_qs));
         QVERIFY2(text.startsWith(u"hello [həˈloʊ]\n"_qs), qPrintable(text));
+    }
+
+    void wholeCourseInDictionaryNotation()
+    {
+        // Texts alone are quick: every pronunciation of the real course.
+        QTemporaryDir dir;
+        const BuilderRun r = BuilderRun::run(
+            {u"--source"_qs, _real.dir, u"--out"_qs, dir.path(), u"--no-sounds"_qs});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        CourseSource source;
+        QVERIFY(source.load(QDir(_real.dir).filePath(u"course"_qs), {0, 999}));
+        QStringList wrong;
+        for (const CourseRow &row : source.rows()) {
+            const StudyItem item =
+                StudyTextRules::extractStudyItem(QString::fromUtf8(readFile(dir.filePath(
+                    CourseBuilder::relativePath(CourseBuilder::Output::NagText, row.index)))));
+            const QStringList problems = IpaNotation::problems(item.pron);
+            if (item.pron.isEmpty() || !problems.isEmpty() ||
+                item.pron.contains(QRegularExpression(u"[ᵻɐʔɹɾ]|oː"_qs)))
+                wrong << u"%1 [%2] %3"_qs.arg(row.word, item.pron, problems.join(u", "_qs));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    }
+
+    void espeakOnlyForWordsTheLexiconLacks()
+    {
+        QTemporaryDir dir;
+        CourseFixture source;
+        QVERIFY(source.make(dir.filePath(u"src"_qs), false));
+        QJsonObject lacking = CourseFixture::row(1);
+        lacking[u"word"_qs] = u"zorblat"_qs;
+        lacking[u"examples"_qs] =
+            QJsonArray{QJsonObject{{u"en"_qs, u"A zorblat."_qs}, {u"ko"_qs, u"조블랫."_qs}}};
+        QVERIFY(source.writeCourse(
+            {CourseFixture::line(CourseFixture::row(0)), CourseFixture::line(lacking)}));
+        const QString out = dir.filePath(u"out"_qs);
+        const BuilderRun r = BuilderRun::run({u"--source"_qs, source.dir, u"--out"_qs, out,
+                                              u"--words"_qs, u"0-1"_qs, u"--no-sounds"_qs});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        QVERIFY2(
+            r.output.contains(u"pronunciations from espeak-ng, not in the lexicon: zorblat\n"_qs),
+            qPrintable(r.output));
+        for (const int index : {0, 1}) {
+            const StudyItem item =
+                StudyTextRules::extractStudyItem(QString::fromUtf8(readFile(QDir(out).filePath(
+                    CourseBuilder::relativePath(CourseBuilder::Output::NagText, index)))));
+            QVERIFY(!item.pron.isEmpty());
+            QCOMPARE(IpaNotation::problems(item.pron), QStringList());
+        }
+    }
+
+    // What the Korean voice is handed for every explanation of the course:
+    // no Latin letter, and no final that would still have to be nasalised.
+    void koreanVoiceGetsPronouncedSpelling()
+    {
+        CourseSource source;
+        QVERIFY(source.load(QDir(_real.dir).filePath(u"course"_qs), {0, 999}));
+        QStringList wrong;
+        for (const CourseRow &row : source.rows()) {
+            for (const SpeechRuns::Run &run : SpeechRuns::split(row.explain)) {
+                if (run.english)
+                    continue;
+                if (run.text.contains(QRegularExpression(u"\\p{Latin}"_qs)))
+                    wrong << u"%1: Latin in \"%2\""_qs.arg(row.word, run.text);
+                for (qsizetype i = 0; i + 1 < run.text.size(); ++i) {
+                    const int a = run.text.at(i).unicode() - 0xAC00;
+                    const int b = run.text.at(i + 1).unicode() - 0xAC00;
+                    if (a < 0 || a > 11171 || b < 0 || b > 11171)
+                        continue;
+                    const int final = a % 28;
+                    const int initial = b / 588; // 2 ㄴ, 6 ㅁ
+                    const bool sonorant =
+                        final == 0 || final == 4 || final == 8 || final == 16 || final == 21;
+                    if ((initial == 2 || initial == 6) && !sonorant)
+                        wrong << u"%1: \"%2\" in \"%3\""_qs.arg(row.word, run.text.mid(i, 2),
+                                                                run.text);
+                }
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(u'\n')));
+    }
+
+    void partialCourse()
+    {
+        QTemporaryDir dir;
+        CourseFixture source;
+        QVERIFY(source.make(dir.filePath(u"src"_qs), false));
+        const QStringList words = {u"apple"_qs, u"river"_qs, u"green"_qs, u"music"_qs, u"window"_qs,
+                                   u"table"_qs, u"chair"_qs, u"bread"_qs, u"water"_qs, u"house"_qs,
+                                   u"cloud"_qs, u"stone"_qs, u"light"_qs, u"paper"_qs, u"glass"_qs,
+                                   u"horse"_qs, u"plant"_qs, u"sugar"_qs, u"money"_qs, u"night"_qs};
+        QList<QByteArray> lines;
+        for (int i = 0; i < 20; ++i) {
+            QJsonObject row = CourseFixture::row(i);
+            renameRow(row, words.at(i));
+            lines << CourseFixture::line(row);
+        }
+        QVERIFY(source.writeCourse(lines));
+        const QString out = dir.filePath(u"out"_qs);
+        BuilderRun r =
+            BuilderRun::run({u"--source"_qs, source.dir, u"--out"_qs, out, u"--no-sounds"_qs});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.output.contains(u"Sets short of words: lesson 1 set 3 to lesson 25 set 4"_qs),
+                 qPrintable(r.output));
+        QVERIFY2(r.output.contains(u"give --words 0-19."_qs), qPrintable(r.output));
+        // Built as the message says.
+        r = BuilderRun::run({u"--source"_qs, source.dir, u"--out"_qs, out, u"--no-sounds"_qs,
+                             u"--words"_qs, u"0-19"_qs});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    }
+
+    void eachBrokenLineReportedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("broken");
+        QTest::addRow("not JSON") << QByteArray("{\"index\":1,");
+        QTest::addRow("not UTF-8") << QByteArray("{\"index\":1,\"ko\":\"\xC7\xD1\"}");
+        QTest::addRow("no index")
+            << CourseFixture::line(CourseFixture::row(1)).replace("\"index\":1,", "");
+    }
+
+    void eachBrokenLineReportedOnce()
+    {
+        QFETCH(QByteArray, broken);
+        QTemporaryDir dir;
+        CourseFixture source;
+        QVERIFY(source.make(dir.filePath(u"src"_qs), false));
+        QVERIFY(source.writeCourse({CourseFixture::line(CourseFixture::row(0)), broken,
+                                    CourseFixture::line(CourseFixture::row(2))}));
+        const BuilderRun r = BuilderRun::run({u"--source"_qs, source.dir, u"--out"_qs,
+                                              dir.filePath(u"out"_qs), u"--words"_qs, u"0-2"_qs});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.output.contains(u"lessons.jsonl:2: "_qs), qPrintable(r.output));
+        QVERIFY2(r.output.contains(u"1 problem(s) in the source"_qs), qPrintable(r.output));
+    }
+
+    // An explanation mixing Korean and English: the Korean voice gets the
+    // Korean in its pronounced spelling, the English voice the English, and
+    // the sound comes out at the course's level.
+    void mixedExplanationOneSound()
+    {
+        if (QStandardPaths::findExecutable(u"ffmpeg"_qs).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(u"bin"_qs);
+        QVERIFY(QDir().mkpath(bin));
+        const QString koreanLog = dir.filePath(u"korean.log"_qs);
+        const QString englishLog = dir.filePath(u"english.log"_qs);
+        auto script = [&bin](const QString &name, const QString &body) {
+            QFile f(QDir(bin).filePath(name));
+            if (!f.open(QIODevice::WriteOnly))
+                return false;
+            f.write((u"#!/bin/sh\n"_qs + body + u'\n').toUtf8());
+            f.close();
+            return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        const QString espeak = QStandardPaths::findExecutable(u"espeak-ng"_qs);
+        const QString festival = QStandardPaths::findExecutable(u"festival"_qs);
+        QVERIFY(script(u"espeak-ng"_qs,
+                       u"case \" $* \" in *\" -w \"*) tee -a '%2' | %1 \"$@\"; s=$?; "
+                       "echo >> '%2'; exit $s;; esac\nexec %1 \"$@\""_qs.arg(espeak, koreanLog)));
+        QVERIFY(script(u"festival"_qs, u"for a; do case \"$a\" in *.txt) cat \"$a\" >> '%2';; "
+                                       "esac; done\nexec %1 \"$@\""_qs.arg(festival, englishLog)));
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(u"lame"_qs),
+                            QDir(bin).filePath(u"lame"_qs)));
+
+        CourseFixture source;
+        QVERIFY(source.make(dir.filePath(u"src"_qs), false));
+        QJsonObject row = CourseFixture::row(0);
+        row[u"explain"_qs] = u"처음 만난 사람에게 씁니다. Nice to meet you, my friend.라고 "
+                             "인사하고, 밥을 먹는 자리에서는 apple 같은 말도 해요."_qs;
+        QVERIFY(source.writeCourse({CourseFixture::line(row)}));
+        const QString out = dir.filePath(u"out"_qs);
+        const BuilderRun r =
+            BuilderRun::run({u"--source"_qs, source.dir, u"--out"_qs, out, u"--words"_qs, u"0"_qs},
+                            {u"PATH="_qs + bin + u':' + qEnvironmentVariable("PATH")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+
+        const QString korean = QString::fromUtf8(readFile(koreanLog));
+        QVERIFY2(korean.contains(u"씀니다"_qs) && korean.contains(u"멍는"_qs), qPrintable(korean));
+        QVERIFY2(!korean.contains(QRegularExpression(u"[A-Za-z]"_qs)), qPrintable(korean));
+        const QString english = QString::fromUtf8(readFile(englishLog));
+        QVERIFY2(english.contains(u"Nice to meet you, my friend.\n"_qs), qPrintable(english));
+        QVERIFY2(english.contains(u"\napple\n"_qs), qPrintable(english));
+
+        Loudness l;
+        QVERIFY(loudness(out + u"/nag/nag_00000.mp3"_qs, &l));
+        const QString figures = u"%1 LUFS, true peak %2 dBTP"_qs.arg(l.integrated).arg(l.truePeak);
+        QVERIFY2(std::abs(l.integrated - -16.0) <= 1.0, qPrintable(figures));
+        QVERIFY2(l.truePeak <= -1.0, qPrintable(figures));
+    }
+
+    // Two stretches far apart in level, as two voices are, joined: each at
+    // the course's level, as ffmpeg measures them.
+    void stretchesJoinedAtOneLevel()
+    {
+        if (QStandardPaths::findExecutable(u"ffmpeg"_qs).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        SpeechTools tools;
+        QString error;
+        QVERIFY2(tools.init(true, &error), qPrintable(error));
+        QTemporaryDir dir;
+        const int rate = SpeechTools::KOREAN_RATE;
+        auto stretch = [&](double amplitude, const QString &name) {
+            WavFile w;
+            w.sampleRate = rate;
+            w.samples.resize(2 * rate);
+            for (qsizetype i = 0; i < w.samples.size(); ++i) {
+                const double t = double(i) / rate;
+                w.samples[i] = float(amplitude * (std::sin(2 * M_PI * 180 * t) +
+                                                  0.5 * std::sin(2 * M_PI * 540 * t)));
+            }
+            QString e;
+            return w.write(dir.filePath(name), &e) ? dir.filePath(name) : QString();
+        };
+        const QString mp3 = dir.filePath(u"joined.mp3"_qs);
+        const QList<SpeechTools::Part> parts = {{stretch(0.04, u"quiet.wav"_qs), 0.35},
+                                                {stretch(0.4, u"loud.wav"_qs), 0.0}};
+        QVERIFY2(tools.makeSoundFrom(parts, mp3, dir.path(), 60.0, &error), qPrintable(error));
+        // 0.1 s of lead, 2 s, 0.35 s of pause, 2 s: the middle of each.
+        Loudness whole, first, second;
+        QVERIFY(loudness(mp3, &whole));
+        QVERIFY(loudness(mp3, &first, 0.4, 1.8));
+        QVERIFY(loudness(mp3, &second, 2.75, 4.15));
+        const QString figures =
+            u"whole %1, first %2, second %3 LUFS, true peak %4 dBTP"_qs.arg(whole.integrated)
+                .arg(first.integrated)
+                .arg(second.integrated)
+                .arg(whole.truePeak);
+        QVERIFY2(std::abs(whole.integrated - -16.0) <= 1.0, qPrintable(figures));
+        QVERIFY2(std::abs(first.integrated - -16.0) <= 1.0, qPrintable(figures));
+        QVERIFY2(std::abs(second.integrated - -16.0) <= 1.0, qPrintable(figures));
+        QVERIFY2(whole.truePeak <= -1.0, qPrintable(figures));
+        for (const SpeechTools::Part &p : parts)
+            QVERIFY2(!QFileInfo::exists(p.wav), "the spoken stretches are removed");
+
+        // A sound past its kind's length is refused, and nothing is written.
+        const QString longer = dir.filePath(u"long.mp3"_qs);
+        QVERIFY(!tools.makeSoundFrom({{stretch(0.2, u"long.wav"_qs), 0.0}}, longer, dir.path(), 1.5,
+                                     &error));
+        QVERIFY2(error.contains(u"more than the 1.5 s a sound of its kind may last"_qs),
+                 qPrintable(error));
+        QVERIFY(!QFileInfo::exists(longer));
     }
 
     void incrementalRebuild()

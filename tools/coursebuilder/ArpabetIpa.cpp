@@ -111,8 +111,13 @@ QString ArpabetIpa::toIpa(const QList<LexiconSyllable> &syllables, int primary)
             }
             const bool beforeR = p + 1 < syl.phones.size() && syl.phones.at(p + 1) == u"r";
             QString v = vowel(phone, syl.stressed, beforeR);
-            if (!syl.stressed && phone == u"eh" && s + 1 == primary) // enjoy: ɪnˈdʒɔɪ
+            // enjoy: ɪnˈdʒɔɪ, but technology: tekˈnɑːlədʒi
+            if (!syl.stressed && phone == u"eh" && p == 0 && s + 1 == primary)
                 v = u"ɪ"_qs;
+            // colleague: ˈkɑːliːɡ, but city: ˈsɪti and worried: ˈwɜːrid
+            else if (!syl.stressed && phone == u"iy" && p + 1 < syl.phones.size() && !beforeR &&
+                     !(s + 1 == syllables.size() && syl.phones.mid(p + 1) == QStringList{u"d"_qs}))
+                v = u"iː"_qs;
             else if (!syl.stressed && phone == u"uw" && s + 1 == syllables.size() &&
                      p + 1 == syl.phones.size()) // argue: ˈɑːrɡjuː
                 v = u"uː"_qs;

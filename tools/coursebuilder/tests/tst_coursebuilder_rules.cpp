@@ -58,6 +58,12 @@ private slots:
             << u"((jh eh) 1) ((n er) 0) ((ey) 1) ((sh ax n) 0)"_qs << 2 << u"ˌdʒenəˈreɪʃən"_qs;
         QTest::addRow("unstressed e before the primary")
             << u"((eh n) 0) ((jh oy) 1)"_qs << 1 << u"ɪnˈdʒɔɪ"_qs;
+        QTest::addRow("but not after a consonant")
+            << u"((t eh k) 0) ((n aa) 1) ((l ax) 0) ((jh iy) 0)"_qs << 1 << u"tekˈnɑːlədʒi"_qs;
+        QTest::addRow("unstressed iy in a closed syllable keeps its length")
+            << u"((k aa) 1) ((l iy g) 0)"_qs << 0 << u"ˈkɑːliːɡ"_qs;
+        QTest::addRow("but not in a past tense -ied")
+            << u"((w er) 1) ((iy d) 0)"_qs << 0 << u"ˈwɜːrid"_qs;
         QTest::addRow("final unstressed uw keeps its length")
             << u"((aa r) 1) ((g y uw) 0)"_qs << 0 << u"ˈɑːrɡjuː"_qs;
         QTest::addRow("aɪər") << u"((r ih) 0) ((t ay r) 1)"_qs << 1 << u"rɪˈtaɪər"_qs;

@@ -29,14 +29,6 @@ QString StudyTextComposer::sentenceText(const CourseRow &row, const QString &pro
     return layout(headLine(row.word, pron), row.ko, sentenceContent(row));
 }
 
-QString StudyTextComposer::nagSpeech(const CourseRow &row)
-{
-    QString s = row.explain;
-    s.remove(u'^');
-    s.replace(u'|', u' ');
-    return s.simplified();
-}
-
 QString StudyTextComposer::sentenceSpeech(const CourseRow &row)
 {
     QStringList parts;

@@ -21,9 +21,8 @@ public:
     static QString nagText(const CourseRow &row, const QString &pron);
     static QString sentenceText(const CourseRow &row, const QString &pron);
 
-    // What the voices read: the explanation without the display marks "^" and
-    // "|", the English sentences one after the other.
-    static QString nagSpeech(const CourseRow &row);
+    // What the English voice reads for the sentences: one after the other
+    // (the explanation's runs are SpeechRuns).
     static QString sentenceSpeech(const CourseRow &row);
 
 private:

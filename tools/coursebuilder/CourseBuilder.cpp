@@ -28,7 +28,7 @@ namespace {
 const QString TEXT_RECIPE = QStringLiteral("text-1");
 const int MAX_ERRORS_SHOWN = 10;
 // English texts a synthesiser run speaks at most.
-const qsizetype ENGLISH_TEXTS_A_RUN = 40;
+const qsizetype ENGLISH_TEXTS_A_RUN = 100;
 
 void say(const QString &text)
 {
@@ -347,9 +347,12 @@ bool CourseBuilder::makeSounds()
 bool CourseBuilder::speakEnglish(const QList<SpeechTools::Speech> &speech)
 {
     // Runs long enough to spread the synthesiser's start over many texts,
-    // and at least one a thread so that all of them work.
-    const qsizetype size = std::clamp<qsizetype>(
-        (speech.size() + _options.jobs - 1) / _options.jobs, 1, ENGLISH_TEXTS_A_RUN);
+    // as many as a whole number of rounds of the threads so that none waits
+    // idle at the end, and at least one a thread.
+    const qsizetype needed = (speech.size() + ENGLISH_TEXTS_A_RUN - 1) / ENGLISH_TEXTS_A_RUN;
+    const qsizetype runs =
+        std::max<qsizetype>(1, (needed + _options.jobs - 1) / _options.jobs * _options.jobs);
+    const qsizetype size = std::max<qsizetype>(1, (speech.size() + runs - 1) / runs);
     QList<JobPool::Job> jobs;
     for (qsizetype at = 0; at < speech.size(); at += size) {
         jobs << [this, batch = speech.mid(at, size)]() {

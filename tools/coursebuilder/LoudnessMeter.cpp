@@ -70,14 +70,23 @@ QVector<float> LoudnessMeter::peaks(const QVector<float> &samples)
     const auto &filters = interpolators();
     const qsizetype n = samples.size();
     QVector<float> out(n);
+    const float *x = samples.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        double peak = std::abs(samples[i]);
+        const qsizetype first = i - (TAPS / 2 - 1);
+        // Away from the ends every tap has its sample; no test on the way.
+        const bool inside = first >= 0 && first + TAPS <= n;
+        double peak = std::abs(x[i]);
         for (int p = 1; p < PHASES; ++p) {
             double sum = 0;
-            for (int t = 0; t < TAPS; ++t) {
-                const qsizetype k = i - (TAPS / 2 - 1) + t;
-                if (k >= 0 && k < n)
-                    sum += samples[k] * filters[p][t];
+            if (inside) {
+                for (int t = 0; t < TAPS; ++t)
+                    sum += x[first + t] * filters[p][t];
+            } else {
+                for (int t = 0; t < TAPS; ++t) {
+                    const qsizetype k = first + t;
+                    if (k >= 0 && k < n)
+                        sum += x[k] * filters[p][t];
+                }
             }
             peak = std::max(peak, std::abs(sum));
         }
@@ -94,7 +103,14 @@ LoudnessMeter::Result LoudnessMeter::measure(const QVector<float> &samples, int 
     const QVector<float> p = peaks(samples);
     const float top = *std::max_element(p.begin(), p.end());
     r.truePeak = top > 0 ? 20.0 * std::log10(top) : -100.0;
+    r.integrated = integrated(samples, sampleRate);
+    return r;
+}
 
+double LoudnessMeter::integrated(const QVector<float> &samples, int sampleRate)
+{
+    if (samples.isEmpty() || sampleRate <= 0)
+        return -70.0;
     // Silence after the end: a sound shorter than one block is measured too.
     const qsizetype block = sampleRate * 4 / 10;
     const qsizetype hop = sampleRate / 10;
@@ -127,8 +143,7 @@ LoudnessMeter::Result LoudnessMeter::measure(const QVector<float> &samples, int 
     };
     const double ungated = gatedMean(-70.0);
     if (ungated <= 0)
-        return r;
+        return -70.0;
     const double gated = gatedMean(loudness(ungated) - 10.0);
-    r.integrated = gated > 0 ? loudness(gated) : -70.0;
-    return r;
+    return gated > 0 ? loudness(gated) : -70.0;
 }

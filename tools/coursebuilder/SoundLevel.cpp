@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace {
 
@@ -34,6 +35,9 @@ QVector<float> SoundLevel::limited(const QVector<float> &samples, int sampleRate
     QVector<float> y(samples.size());
     std::transform(samples.begin(), samples.end(), y.begin(), [gain](float s) { return s * gain; });
     const QVector<float> p = LoudnessMeter::peaks(y);
+    // Nothing over the ceiling: the limiter would leave every sample as it is.
+    if (std::all_of(p.begin(), p.end(), [ceiling](float v) { return v <= ceiling; }))
+        return y;
     const qsizetype n = y.size();
     const qsizetype ahead = std::max<qsizetype>(1, qsizetype(LOOKAHEAD_S * sampleRate));
 
@@ -43,9 +47,18 @@ QVector<float> SoundLevel::limited(const QVector<float> &samples, int sampleRate
     QVector<double> need(n);
     for (qsizetype i = 0; i < n; ++i)
         need[i] = p[i] > ceiling ? ceiling / p[i] : 1.0;
+    // The least over [i, i + ahead], one pass from the end: the queue holds
+    // the indexes whose need may still be the least, rising.
     QVector<double> least(n);
-    for (qsizetype i = 0; i < n; ++i)
-        least[i] = *std::min_element(need.begin() + i, need.begin() + std::min(n, i + ahead + 1));
+    std::deque<qsizetype> window;
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        while (!window.empty() && need[window.back()] >= need[i])
+            window.pop_back();
+        window.push_back(i);
+        while (window.front() > i + ahead)
+            window.pop_front();
+        least[i] = need[window.front()];
+    }
     const double release = std::exp(-1.0 / (RELEASE_S * sampleRate));
     double sum = 0;
     double envelope = 1.0;

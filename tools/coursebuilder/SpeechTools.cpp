@@ -236,14 +236,14 @@ QVector<float> trimmed(const QVector<float> &samples, int rate)
 // Brings one stretch near the target loudness; the whole is levelled after.
 void matchLoudness(QVector<float> *samples, int rate)
 {
-    LoudnessMeter::Result m = LoudnessMeter::measure(*samples, rate);
-    if (m.integrated <= -70.0)
+    double lufs = LoudnessMeter::integrated(*samples, rate);
+    if (lufs <= -70.0)
         return;
     // The meter pads a stretch shorter than its 400 ms block with silence.
     const qsizetype block = rate * 4 / 10;
     if (samples->size() < block)
-        m.integrated += 10.0 * std::log10(double(block) / double(samples->size()));
-    const double gainDb = std::clamp(SoundLevel::TARGET_LUFS - m.integrated, -24.0, 24.0);
+        lufs += 10.0 * std::log10(double(block) / double(samples->size()));
+    const double gainDb = std::clamp(SoundLevel::TARGET_LUFS - lufs, -24.0, 24.0);
     const float gain = float(std::pow(10.0, gainDb / 20.0));
     for (float &x : *samples)
         x *= gain;

@@ -51,8 +51,9 @@ private slots:
         const QByteArray host = "Host: x\r\n";
         QTest::addRow("plain GET") << "GET /a?b=c HTTP/1.1\r\n" + host + "\r\n"
                                    << 0 << QByteArray() << true;
-        QTest::addRow("bare LF lines")
-            << QByteArray("GET / HTTP/1.1\nHost: x\n\n") << 0 << QByteArray() << true;
+        // Beast wants CRLF: nginx sends it, and so does every client of ours.
+        QTest::addRow("bare LF head lines")
+            << QByteArray("GET / HTTP/1.1\nHost: x\n\n") << 400 << QByteArray() << false;
         QTest::addRow("empty lines before") << "\r\n\r\nGET / HTTP/1.1\r\n" + host + "\r\n"
                                             << 0 << QByteArray() << true;
         QTest::addRow("close") << "GET / HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n"
@@ -116,6 +117,92 @@ private slots:
         QTest::addRow("other expectation")
             << "POST /10 HTTP/1.1\r\n" + host + "Expect: magic\r\n\r\n"
             << 417 << QByteArray() << false;
+        QTest::addRow("folded header") << "GET / HTTP/1.1\r\n" + host + "X: a\r\n b\r\n\r\n"
+                                       << 400 << QByteArray() << false;
+
+        // Forms that llhttp, h11 and nginx refuse: refused here too, so no
+        // front end can read a request otherwise than this server does.
+        const QByteArray post = "POST /10 HTTP/1.1\r\n" + host;
+        const QByteArray chunked = post + "Transfer-Encoding: chunked\r\n\r\n";
+        QTest::addRow("chunk size 0x6") << chunked + "0x6\r\ndata=x\r\n0\r\n\r\n"
+                                        << 400 << QByteArray() << false;
+        QTest::addRow("chunk size with spaces") << chunked + " 6 \r\ndata=x\r\n0\r\n\r\n"
+                                                << 400 << QByteArray() << false;
+        QTest::addRow("chunk size, then a space") << chunked + "6 \r\ndata=x\r\n0\r\n\r\n"
+                                                  << 400 << QByteArray() << false;
+        QTest::addRow("vertical tab before a length")
+            << post + "Content-Length: \v6\r\n\r\ndata=x" << 400 << QByteArray() << false;
+        QTest::addRow("form feed after a length")
+            << post + "Content-Length: 6\f\r\n\r\ndata=x" << 400 << QByteArray() << false;
+        QTest::addRow("vertical tab before Content-Length")
+            << post + "\vContent-Length: 6\r\n\r\ndata=x" << 400 << QByteArray() << false;
+        QTest::addRow("form feed before the colon")
+            << post + "Content-Length\f: 6\r\n\r\ndata=x" << 400 << QByteArray() << false;
+        QTest::addRow("vertical tab before chunked")
+            << post + "Transfer-Encoding: \vchunked\r\n\r\n6\r\ndata=x\r\n0\r\n\r\n"
+            << 400 << QByteArray() << false;
+        QTest::addRow("form feed after chunked")
+            << post + "Transfer-Encoding: chunked\f\r\n\r\n6\r\ndata=x\r\n0\r\n\r\n"
+            << 400 << QByteArray() << false;
+        QTest::addRow("chunked, then identity in another field")
+            << post + "Transfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n\r\n"
+                      "6\r\ndata=x\r\n0\r\n\r\n"
+            << 400 << QByteArray() << false;
+        QTest::addRow("chunked, then identity in one field")
+            << post + "Transfer-Encoding: chunked, identity\r\n\r\n6\r\ndata=x\r\n0\r\n\r\n"
+            << 501 << QByteArray() << false;
+        QTest::addRow("chunked after another coding")
+            << post + "Transfer-Encoding: gzip, chunked\r\n\r\n6\r\ndata=x\r\n0\r\n\r\n"
+            << 501 << QByteArray() << false;
+        QTest::addRow("chunked on HTTP/1.0")
+            << QByteArray("POST /10 HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n") << 501
+            << QByteArray() << false;
+        QTest::addRow("chunked and a length")
+            << post + "Transfer-Encoding: chunked\r\nContent-Length: 6\r\n\r\n0\r\n\r\n"
+            << 400 << QByteArray() << false;
+        QTest::addRow("a list of lengths")
+            << post + "Content-Length: 6, 6\r\n\r\ndata=x" << 400 << QByteArray() << false;
+        QTest::addRow("bare LF chunk lines") << chunked + "6\ndata=x\n0\n\n"
+                                             << 400 << QByteArray() << false;
+        QTest::addRow("bare LF after chunk data") << chunked + "6\r\ndata=x\n0\r\n\r\n"
+                                                  << 400 << QByteArray() << false;
+        QTest::addRow("bare LF in a trailer") << chunked + "6\r\ndata=x\r\n0\r\nX: y\n\r\n"
+                                              << 400 << QByteArray() << false;
+        QTest::addRow("bare LF in a quoted extension")
+            << chunked + "6;a=\"x\ny\"\r\ndata=x\r\n0\r\n\r\n"
+            << 400 << QByteArray() << false;
+        QTest::addRow("trailer line without a colon")
+            << chunked + "6\r\ndata=x\r\n0\r\nnonsense\r\n\r\n"
+            << 400 << QByteArray() << false;
+
+        // The chunk line limit holds however the line arrives.
+        const qsizetype line = HttpRequestParser::MAX_CHUNK_LINE;
+        QTest::addRow("chunk line at the limit")
+            << chunked + "6;" + QByteArray(line - 2, 'e') + "\r\ndata=x\r\n0\r\n\r\n"
+            << 0 << QByteArray("data=x") << true;
+        QTest::addRow("chunk line over the limit")
+            << chunked + "6;" + QByteArray(line - 1, 'e') + "\r\ndata=x\r\n0\r\n\r\n"
+            << 400 << QByteArray() << false;
+        QTest::addRow("second chunk line at the limit")
+            << chunked + "1\r\nd\r\n5;" + QByteArray(line - 2, 'e') + "\r\nata=x\r\n0\r\n\r\n"
+            << 0 << QByteArray("data=x") << true;
+        QTest::addRow("second chunk line over the limit")
+            << chunked + "1\r\nd\r\n5;" + QByteArray(line - 1, 'e') + "\r\nata=x\r\n0\r\n\r\n"
+            << 400 << QByteArray() << false;
+        QTest::addRow("last chunk line over the limit")
+            << chunked + "6\r\ndata=x\r\n0;" + QByteArray(line - 1, 'e') + "\r\n\r\n"
+            << 400 << QByteArray() << false;
+        QTest::addRow("chunk size of leading zeros over the limit")
+            << chunked + QByteArray(line, '0') + "6\r\ndata=x\r\n0\r\n\r\n"
+            << 400 << QByteArray() << false;
+        // "X: <value>\r\n" and the final "\r\n".
+        const qsizetype trailer = HttpRequestParser::MAX_TRAILER_BYTES - 7;
+        QTest::addRow("trailers at the limit")
+            << chunked + "6\r\ndata=x\r\n0\r\nX: " + QByteArray(trailer, 't') + "\r\n\r\n"
+            << 0 << QByteArray("data=x") << true;
+        QTest::addRow("trailers over the limit")
+            << chunked + "6\r\ndata=x\r\n0\r\nX: " + QByteArray(trailer + 1, 't') + "\r\n\r\n"
+            << 431 << QByteArray() << false;
     }
     void requests()
     {
@@ -123,8 +210,13 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(bool, keepAlive);
-        // Whole, and a byte at a time: the same result.
-        for (const qsizetype step : {qsizetype(1 << 30), qsizetype(1), qsizetype(7)}) {
+        // Whole, a byte at a time, in three writes and cut round the limits:
+        // the same answer, for the same reason.
+        QString firstReason;
+        for (const qsizetype step :
+             {qsizetype(1 << 30), qsizetype(1), qsizetype(2), qsizetype(7), text.size() / 3 + 1,
+              HttpRequestParser::MAX_CHUNK_LINE - 1, HttpRequestParser::MAX_CHUNK_LINE,
+              HttpRequestParser::MAX_CHUNK_LINE + 1}) {
             HttpRequestParser parser = parserFor(64);
             QByteArray buffer;
             qsizetype held = 0;
@@ -136,6 +228,9 @@ private slots:
                 QCOMPARE(state, HttpRequestParser::State::Failed);
                 QCOMPARE(parser.errorStatus(), status);
                 QVERIFY(!parser.errorReason().isEmpty());
+                if (firstReason.isEmpty())
+                    firstReason = parser.errorReason();
+                QCOMPARE(parser.errorReason(), firstReason);
             }
             QCOMPARE(parser.keepAlive(), keepAlive);
             QVERIFY2(held <= HttpRequestParser::MAX_HEAD_BYTES + 1 + 64, QByteArray::number(held));

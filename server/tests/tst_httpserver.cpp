@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <cstring>
+
 namespace {
 
 const QByteArray STREAMED = [] {
@@ -17,11 +19,28 @@ const QByteArray STREAMED = [] {
 }();
 constexpr qint64 STREAM_FROM = 1000;
 constexpr qint64 STREAM_LENGTH = 200 * 1024; // several write slices
+constexpr qint64 ENDLESS_LENGTH = 1LL << 30; // more than any socket buffer holds
+
+// As many bytes as are asked for, made as they are read.
+class EndlessDevice : public QIODevice
+{
+public:
+    EndlessDevice() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        std::memset(data, 'z', size_t(size));
+        return size;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
 
 // A handler of its own, so the HTTP layer is seen working without the
 // content server: "/a" answers a word, "/echo" returns its body (up to 16
-// bytes), "/stream" part of a buffer as a stream; it keeps what it was
-// asked and what it was told to log.
+// bytes), "/stream" part of a buffer as a stream, "/endless" a GiB; it keeps
+// what it was asked and what it was told to log.
 class RecordingHandler : public HttpHandler
 {
 public:
@@ -50,6 +69,9 @@ public:
             buffer->seek(STREAM_FROM);
             reply.stream = buffer;
             reply.streamLength = STREAM_LENGTH;
+        } else if (request.path() == "/endless") {
+            reply.stream = std::make_shared<EndlessDevice>();
+            reply.streamLength = ENDLESS_LENGTH;
         } else {
             reply = HttpReply::error(404, QStringLiteral("not found"));
         }
@@ -240,13 +262,16 @@ private slots:
 
     void full_data()
     {
-        QTest::addColumn<bool>("busy"); // the open connections are mid-request
-        QTest::addRow("every connection mid-request") << true;
-        QTest::addRow("idle connections") << false;
+        QTest::addColumn<bool>("busy");  // the open connections are mid-request
+        QTest::addColumn<bool>("nudge"); // the first sends a byte more, after the last
+        QTest::addRow("every connection mid-request") << true << false;
+        QTest::addRow("the first mid-request moved last") << true << true;
+        QTest::addRow("idle connections") << false << false;
     }
     void full()
     {
         QFETCH(bool, busy);
+        QFETCH(bool, nudge);
         HttpLimits limits;
         limits.maxConnections = 2;
         QVERIFY(start(limits));
@@ -257,28 +282,48 @@ private slots:
             if (busy)
                 open.last()->write("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 8\r\n\r\n");
             QTRY_COMPARE(_server->connectionCount(), i + 1);
-            QTest::qWait(20); // the next waits less long
+            QTest::qWait(20); // the next moves later
+        }
+        if (nudge) {
+            open.first()->write("a");
+            QTest::qWait(20);
         }
 
-        // A refused client that had sent its request already could see a reset
-        // instead of the answer: this one waits to be spoken to.
+        // The one that has not moved for longest gives way, whatever it is
+        // doing: a flood of slow bodies cannot lock a client out.
         const QByteArray reply =
-            talk(busy ? QByteArrayList{}
-                      : QByteArrayList{"GET /a HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"});
-        if (busy) {
-            QCOMPARE(reply, QByteArray("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
-                                       "Connection: close\r\nRetry-After: 1\r\n\r\n"));
-            QCOMPARE(_handler->logged, QByteArrayList{"- 503 0 (too many connections: 1 refused)"});
-            QCOMPARE(_handler->peers, QByteArrayList{"-"});
-            for (QTcpSocket *s : std::as_const(open))
-                QCOMPARE(s->state(), QAbstractSocket::ConnectedState);
-        } else {
-            // The one that has waited longest gives way.
-            QVERIFY(reply.startsWith("HTTP/1.1 200 OK\r\n"));
-            QCOMPARE(_handler->handled, QByteArrayList{"GET /a"});
-            QTRY_COMPARE(open.first()->state(), QAbstractSocket::UnconnectedState);
-            QCOMPARE(open.last()->state(), QAbstractSocket::ConnectedState);
-        }
+            talk(QByteArrayList{"GET /a HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"});
+        QVERIFY(reply.startsWith("HTTP/1.1 200 OK\r\n"));
+        QCOMPARE(_handler->handled, QByteArrayList{"GET /a"});
+        QTcpSocket *gone = nudge ? open.last() : open.first();
+        QTcpSocket *kept = nudge ? open.first() : open.last();
+        QTRY_COMPARE(gone->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(kept->state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(_handler->logged,
+                 (QByteArrayList{"- 0 0 (too many connections: 1 closed to make room, those that "
+                                 "had not moved for longest)",
+                                 "GET /a 200 5"}));
+    }
+
+    // An answer is logged once it is out: one the client stops reading is
+    // logged when it is cut, with the bytes that went out.
+    void cutAnswerLogged()
+    {
+        HttpLimits limits;
+        limits.idleTimeoutMs = 300;
+        QVERIFY(start(limits));
+        std::unique_ptr<QTcpSocket> socket(connectTo(_port, nullptr));
+        socket->setReadBufferSize(1);
+        socket->write("GET /endless HTTP/1.1\r\nHost: x\r\n\r\n");
+        QTest::qWait(100);
+        QVERIFY(_handler->logged.isEmpty()); // still going out
+        QTRY_COMPARE_WITH_TIMEOUT(_handler->logged.size(), 1, 3000);
+        const QList<QByteArray> fields = _handler->logged.first().split(' ');
+        QCOMPARE(fields.mid(0, 3), (QByteArrayList{"GET", "/endless", "200"}));
+        const qint64 sent = fields.at(3).toLongLong();
+        QVERIFY2(sent > 0 && sent < ENDLESS_LENGTH, fields.at(3).constData());
+        QVERIFY2(_handler->logged.first().endsWith("(answer cut: the client stopped reading)"),
+                 _handler->logged.first().constData());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "HttpProbe.h"
 #include "RawClient.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -182,14 +183,31 @@ private slots:
         QVERIFY2(ms >= 700 && ms < 2500, QByteArray::number(ms));
     }
 
+    void flood_data()
+    {
+        QTest::addColumn<QByteArray>("first"); // what each flooding client sends at once
+        QTest::addColumn<bool>("trickle");     // then a byte each, over and over
+        QTest::addRow("clients that connect and wait") << QByteArray("G") << false;
+        QTest::addRow("bodies a byte at a time")
+            << QByteArray("POST /10 HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                          "application/x-www-form-urlencoded\r\nContent-Length: 4096\r\n\r\nd")
+            << true;
+    }
     void flood()
     {
-        // Twice the maximum of clients that connect and wait.
+        QFETCH(QByteArray, first);
+        QFETCH(bool, trickle);
+        // Twice the maximum of clients.
         std::vector<std::unique_ptr<RawClient>> flood;
+        const auto flooder = [this, &first]() {
+            auto c = std::make_unique<RawClient>(_port);
+            if (c->isConnected())
+                c->send(first);
+            return c;
+        };
         for (int i = 0; i < 2 * MAX_CONNECTIONS; ++i) {
-            flood.push_back(std::make_unique<RawClient>(_port));
+            flood.push_back(flooder());
             QVERIFY(flood.back()->isConnected());
-            QVERIFY(flood.back()->send("G"));
         }
         // A normal client is still served.
         HttpProbe probe;
@@ -202,6 +220,23 @@ private slots:
             closed += c->closedByServer() ? 1 : 0;
         QVERIFY2(closed >= MAX_CONNECTIONS, QByteArray::number(closed));
         QCOMPARE(probe.get("/content/settings/settings.json").status, 200);
+
+        // Past the body deadline the flood goes on: each open client sends a
+        // byte more, each closed one comes back. Every request of the normal
+        // client is answered all along.
+        QElapsedTimer t;
+        t.start();
+        int asked = 0;
+        int answered = 0;
+        while (trickle && t.elapsed() < 2500) {
+            for (auto &c : flood) {
+                if (c->closedByServer() || !c->send("d", 10))
+                    c = flooder();
+            }
+            ++asked;
+            answered += probe.get("/content/settings/settings.json").status == 200 ? 1 : 0;
+        }
+        QCOMPARE(answered, asked);
     }
 
     void malformed_data()

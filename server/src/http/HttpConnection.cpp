@@ -86,13 +86,13 @@ HttpConnection::HttpConnection(HttpHandler &handler, const HttpLimits &limits, Q
     connect(_socket, &QTcpSocket::disconnected, this, &HttpConnection::onDisconnected);
     connect(_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         if (e != QAbstractSocket::RemoteHostClosedError)
-            abort();
+            abort("connection error");
     });
-    _waitingSince = nowMs();
+    _lastProgress = nowMs();
     if (_tls) {
         auto *ssl = static_cast<QSslSocket *>(_socket);
         connect(ssl, &QSslSocket::encrypted, this, &HttpConnection::onEncrypted);
-        connect(ssl, &QSslSocket::sslErrors, this, &HttpConnection::abort);
+        connect(ssl, &QSslSocket::sslErrors, this, [this]() { abort(); });
         _phase = Phase::Handshake;
         arm(_limits.handshakeTimeoutMs);
     } else {
@@ -101,11 +101,6 @@ HttpConnection::HttpConnection(HttpHandler &handler, const HttpLimits &limits, Q
 }
 
 HttpConnection::~HttpConnection() = default;
-
-bool HttpConnection::isEvictable() const
-{
-    return _phase == Phase::Handshake || _phase == Phase::Waiting || _phase == Phase::Head;
-}
 
 qint64 HttpConnection::nowMs()
 {
@@ -130,9 +125,11 @@ void HttpConnection::checkDeadline(qint64 now)
     case Phase::Body:
         logUnfinished("request body timeout");
         break;
+    case Phase::Writing: // no progress: the client does not read
+        abort("the client stopped reading");
+        return;
     case Phase::Handshake: // never finished
     case Phase::Waiting:   // nothing asked, or an idle kept connection
-    case Phase::Writing:   // no progress: the client does not read
     case Phase::Closing:
     case Phase::Gone:
         break;
@@ -140,10 +137,11 @@ void HttpConnection::checkDeadline(qint64 now)
     abort();
 }
 
-void HttpConnection::abort()
+void HttpConnection::abort(const char *why)
 {
     if (_phase == Phase::Gone)
         return;
+    logAnswer(why ? why : "connection closed");
     _phase = Phase::Gone;
     _deadline = 0;
     _socket->abort();
@@ -156,6 +154,7 @@ void HttpConnection::onDisconnected()
         return;
     if (_phase == Phase::Head || _phase == Phase::Body)
         logUnfinished("client closed the connection mid-request");
+    logAnswer("the client closed the connection");
     _phase = Phase::Gone;
     _deadline = 0;
     emit closed(this);
@@ -165,6 +164,7 @@ void HttpConnection::onEncrypted()
 {
     if (_phase != Phase::Handshake)
         return;
+    _lastProgress = nowMs();
     waitForRequest(true);
     onReadyRead();
 }
@@ -174,7 +174,7 @@ void HttpConnection::waitForRequest(bool fresh)
     _parser.reset();
     _continueSent = false;
     _phase = Phase::Waiting;
-    _waitingSince = nowMs();
+    _lastProgress = nowMs();
     // A new connection must send its head in time; a kept one may idle longer.
     arm(fresh ? _limits.headerTimeoutMs : _limits.idleTimeoutMs);
 }
@@ -207,8 +207,10 @@ void HttpConnection::onReadyRead()
         qint64 got = 0;
         if (want > 0) {
             got = _socket->read(chunk, qMin<qint64>(want, sizeof chunk));
-            if (got > 0)
+            if (got > 0) {
                 _in.append(chunk, qsizetype(got));
+                _lastProgress = nowMs();
+            }
         }
         if (_in.isEmpty())
             return;
@@ -275,16 +277,17 @@ void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool ke
     else if (request && request->isHttp10())
         out.append("Connection: keep-alive\r\n");
     out.append("\r\n");
-    HttpLogEntry entry;
-    entry.peer = _peer;
-    entry.peerIsLoopback = _peerIsLoopback;
-    entry.request = request;
-    entry.status = reply.status;
-    entry.bytes = head ? 0 : reply.bodySize();
-    entry.nanoseconds = _requestTime.nsecsElapsed();
-    entry.reason = reply.reason;
-    _handler.log(entry);
-    _requestTime.invalidate();
+    // Logged once it is out, with what the kernel took of it.
+    _log = HttpLogEntry();
+    _log.peer = _peer;
+    _log.peerIsLoopback = _peerIsLoopback;
+    _log.request = request; // the parser's: kept until the next request
+    _log.status = reply.status;
+    _log.reason = reply.reason;
+    _logPending = true;
+    _answerHead = out.size();
+    _answerBody = head ? 0 : reply.bodySize();
+    _answerSent = 0;
 
     _phase = Phase::Writing;
     _out = head ? QByteArray() : reply.body; // shared with the file cache, not copied
@@ -311,6 +314,8 @@ void HttpConnection::send(const char *data, qsizetype size)
         const ssize_t n = ::send(int(_socket->socketDescriptor()), data, size_t(size),
                                  MSG_NOSIGNAL | MSG_DONTWAIT);
         done = n > 0 ? qsizetype(n) : 0;
+        if (_logPending)
+            _answerSent += done;
     }
     if (done < size) {
         _socket->write(data + done, size - done);
@@ -329,7 +334,7 @@ void HttpConnection::pump()
         const QByteArray slice = _stream->read(qMin<qint64>(WRITE_SLICE, _streamLeft));
         if (slice.isEmpty()) {
             // The file shrank under us: the promised length cannot be kept.
-            abort();
+            abort("the file shrank");
             return;
         }
         send(slice.constData(), slice.size());
@@ -337,6 +342,7 @@ void HttpConnection::pump()
     }
     if (_outPos < _out.size() || _streamLeft > 0 || _socket->bytesToWrite() > 0)
         return;
+    logAnswer(nullptr);
     _out.clear();
     _outPos = 0;
     _stream.reset();
@@ -351,12 +357,30 @@ void HttpConnection::pump()
         onReadyRead();
 }
 
-void HttpConnection::onBytesWritten()
+void HttpConnection::onBytesWritten(qint64 bytes)
 {
+    if (_logPending)
+        _answerSent += bytes;
     if (_phase != Phase::Writing)
         return;
+    _lastProgress = nowMs();
     arm(_limits.idleTimeoutMs);
     pump();
+}
+
+void HttpConnection::logAnswer(const char *cut)
+{
+    if (!_logPending)
+        return;
+    _logPending = false;
+    _log.bytes = cut ? qBound<qint64>(0, _answerSent - _answerHead, _answerBody) : _answerBody;
+    _log.nanoseconds = _requestTime.nsecsElapsed();
+    if (cut) {
+        const QString why = QStringLiteral("answer cut: %1").arg(QLatin1String(cut));
+        _log.reason = _log.reason.isEmpty() ? why : _log.reason + QStringLiteral("; ") + why;
+    }
+    _handler.log(_log);
+    _requestTime.invalidate();
 }
 
 void HttpConnection::finishClosing()

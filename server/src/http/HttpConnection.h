@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HttpLimits.h"
+#include "HttpLogEntry.h"
 #include "HttpReply.h"
 #include "HttpRequestParser.h"
 
@@ -23,12 +24,13 @@ public:
     HttpConnection(HttpHandler &handler, const HttpLimits &limits, QTcpSocket *socket, bool tls);
     ~HttpConnection() override;
 
-    // Waiting for a client that has nothing in progress: the first to go
-    // when the server is full.
-    bool isEvictable() const;
-    qint64 waitingSinceMs() const { return _waitingSince; }
-    // Closes at once, without an answer.
-    void abort();
+    // When the connection last moved: bytes in, bytes out, or the start of
+    // a wait. When the server is full, the one that has not moved for
+    // longest gives way, whatever it is doing.
+    qint64 lastProgressMs() const { return _lastProgress; }
+    // Closes at once, without an answer; an answer going out is logged as
+    // cut, for the reason given.
+    void abort(const char *why = nullptr);
     // Acts on a deadline that has passed (HttpServer checks them all a few
     // times a second: one timer for all connections, none restarted a request).
     void checkDeadline(qint64 nowMs);
@@ -50,7 +52,7 @@ private:
 
     void onEncrypted();
     void onReadyRead();
-    void onBytesWritten();
+    void onBytesWritten(qint64 bytes);
     void onDisconnected();
     void arm(int ms);
     void waitForRequest(bool fresh);
@@ -59,6 +61,8 @@ private:
     void pump();
     void finishClosing();
     void logUnfinished(const char *what);
+    // The answer's log line, once it is out or cut short.
+    void logAnswer(const char *cut);
 
     HttpHandler &_handler;
     const HttpLimits _limits;
@@ -76,7 +80,14 @@ private:
     Phase _phase = Phase::Waiting;
     qint64 _deadline = 0; // nowMs() when the current phase must end; 0: none
     QElapsedTimer _requestTime;
-    qint64 _waitingSince = 0;
+    qint64 _lastProgress = 0;
+    // The answer going out: its log line, the size of its head and body,
+    // and the bytes the kernel has taken of it.
+    HttpLogEntry _log;
+    bool _logPending = false;
+    qint64 _answerHead = 0;
+    qint64 _answerBody = 0;
+    qint64 _answerSent = 0;
     QByteArray _peer;
     bool _peerIsLoopback = false;
 };

@@ -8,6 +8,7 @@ Q_LOGGING_CATEGORY(lcHttp, "vembrik.server.http")
 HttpListener::HttpListener(Accept accept, QObject *parent)
     : QTcpServer(parent), _accept(std::move(accept))
 {
+    setListenBacklogSize(LISTEN_BACKLOG);
     connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
         // Qt has paused accepting already; try again once some descriptors may be free.
         pauseAccepting();

@@ -15,6 +15,10 @@ public:
     HttpListener(Accept accept, QObject *parent);
 
     static constexpr int RESUME_MS = 100;
+    // Connections the kernel completes before they are accepted: nginx's
+    // figure rather than Qt's 50, which a burst overflows into SYN
+    // retransmits a second apart. The kernel caps it at net.core.somaxconn.
+    static constexpr int LISTEN_BACKLOG = 511;
 
 protected:
     void incomingConnection(qintptr descriptor) override;

@@ -64,8 +64,8 @@ Verdict requestLineVerdict(const QByteArray &line, const beast::error_code &ec)
     if (parts.size() == 3 && ec == bhttp::error::bad_version) {
         const QByteArray &v = parts.at(2);
         if (v.size() == 8 && v.startsWith("HTTP/") && v.at(6) == '.' &&
-            QChar::isDigit(uchar(v.at(5))) && QChar::isDigit(uchar(v.at(7))) &&
-            v != "HTTP/1.0" && v != "HTTP/1.1")
+            QChar::isDigit(uchar(v.at(5))) && QChar::isDigit(uchar(v.at(7))) && v != "HTTP/1.0" &&
+            v != "HTTP/1.1")
             return {505, "HTTP version not supported"};
     }
     return {400, "bad request line"};

@@ -65,47 +65,37 @@ bool HttpServer::makeRoom()
 {
     if (_connections.size() < _limits.maxConnections)
         return true;
-    // Full: the connection that has waited longest without a request in
-    // progress gives way, so a flood of idle or slow clients cannot lock out
-    // the next one.
-    HttpConnection *oldest = nullptr;
+    // Full: the connection that has not moved for longest gives way, whatever
+    // it is doing, so a flood of idle, slow or trickling clients (a body a
+    // byte a second, too) cannot lock out the next one.
+    HttpConnection *stalest = nullptr;
     for (HttpConnection *c : std::as_const(_connections)) {
-        if (c->isEvictable() && (!oldest || c->waitingSinceMs() < oldest->waitingSinceMs()))
-            oldest = c;
+        if (!stalest || c->lastProgressMs() < stalest->lastProgressMs())
+            stalest = c;
     }
-    if (!oldest)
+    if (!stalest)
         return false;
-    oldest->abort();
-    return _connections.size() < _limits.maxConnections;
-}
-
-void HttpServer::refuse(qintptr descriptor, bool tls)
-{
-    const int fd = int(descriptor);
-    if (!tls) {
-        static const char busy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
-                                   "Connection: close\r\nRetry-After: 1\r\n\r\n";
-        (void)::send(fd, busy, sizeof busy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-    }
-    ::close(fd);
-    // A flood would write a line a refusal: one a second says how many.
-    ++_refusedSinceLog;
+    stalest->abort("closed to make room");
+    // A flood would write a line a connection: one a second says how many.
+    ++_evictedSinceLog;
     const qint64 now = HttpConnection::nowMs();
-    if (now - _refusalLoggedMs >= 1000) {
+    if (now - _evictionLoggedMs >= 1000) {
         HttpLogEntry entry;
         entry.peer = "-";
-        entry.status = 503;
-        entry.reason = QStringLiteral("too many connections: %1 refused").arg(_refusedSinceLog);
+        entry.reason = QStringLiteral("too many connections: %1 closed to make room, those "
+                                      "that had not moved for longest")
+                           .arg(_evictedSinceLog);
         _handler.log(entry);
-        _refusedSinceLog = 0;
-        _refusalLoggedMs = now;
+        _evictedSinceLog = 0;
+        _evictionLoggedMs = now;
     }
+    return _connections.size() < _limits.maxConnections;
 }
 
 void HttpServer::accept(qintptr descriptor, const QSslConfiguration *tls)
 {
     if (!makeRoom()) {
-        refuse(descriptor, tls != nullptr);
+        ::close(int(descriptor));
         return;
     }
     QTcpSocket *socket = nullptr;

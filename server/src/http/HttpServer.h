@@ -14,8 +14,8 @@ class QSslConfiguration;
 
 // The HTTP side of a server: listening sockets, plain or TLS, and the
 // connections they accept, answered through a handler. No more than
-// maxConnections are open at once, and one timer keeps them all to their
-// deadlines.
+// maxConnections are open at once (a new one closes the one that has not
+// moved for longest), and one timer keeps them all to their deadlines.
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -40,7 +40,6 @@ public:
 private:
     void accept(qintptr descriptor, const QSslConfiguration *tls);
     bool makeRoom();
-    void refuse(qintptr descriptor, bool tls);
     void checkDeadlines();
 
     HttpHandler &_handler;
@@ -48,6 +47,6 @@ private:
     QList<HttpListener *> _listeners;
     QList<HttpConnection *> _connections;
     QTimer _deadlines;
-    qint64 _refusedSinceLog = 0;
-    qint64 _refusalLoggedMs = -1000000;
+    qint64 _evictedSinceLog = 0;
+    qint64 _evictionLoggedMs = -1000000;
 };

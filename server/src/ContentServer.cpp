@@ -181,7 +181,11 @@ HttpReply ContentServer::handle(const HttpRequest &request)
 
 void ContentServer::log(const HttpLogEntry &entry)
 {
-    if (!lcServer().isInfoEnabled())
+    if (!lcServer().isInfoEnabled() || _config.accessLog == ServerConfig::AccessLog::Off)
+        return;
+    // Errors: refusals, unfinished requests, answers cut short.
+    if (_config.accessLog == ServerConfig::AccessLog::Errors && entry.status > 0 &&
+        entry.status < 400 && entry.reason.isEmpty())
         return;
     // Client, the address nginx forwarded (or "-"), method, path without the
     // query (it carries link signatures), status, body bytes, time; refusals

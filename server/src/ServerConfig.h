@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 
 // Settings of the content server, from the command line, a config file and the
@@ -35,16 +36,25 @@ struct ServerConfig
     int bodyTimeoutMs = 10000;
     int idleTimeoutMs = 15000;
     int handshakeTimeoutMs = 10000;
+    // Which requests get a log line: all, those refused or cut short, none.
+    enum class AccessLog { Off, Errors, All };
+    AccessLog accessLog = AccessLog::All;
+    // Set: check this signing endpoint end to end instead of serving.
+    QUrl checkUrl;
+    // Said at start, not refused (a partial development tree).
+    QStringList warnings;
 
     // Fills the settings from arguments (argv[0] first). On failure returns
     // nothing and sets error; with --help sets helpText instead.
     static std::optional<ServerConfig> fromArguments(const QStringList &arguments, QString *error,
                                                      QString *helpText = nullptr);
+    // Why a folder is not the course's content root, or nothing.
+    static QString courseProblem(const QString &root);
 
     static inline const QString DEV_CIPHER_KEY = QStringLiteral("Vb1kD3v8");
     static inline const QByteArray DEV_LINK_SECRET = QByteArrayLiteral("vembrik-dev-link-secret");
     // The example value of nginx/vembrik-server.ini.
     static inline const QByteArray PLACEHOLDER_LINK_SECRET =
         QByteArrayLiteral("CHANGE-ME-TO-A-LONG-RANDOM-TEXT");
-    static constexpr int MIN_HTTPS_SECRET = 32;
+    static constexpr int MIN_LINK_SECRET = 32;
 };

@@ -1,4 +1,5 @@
 #include "ContentServer.h"
+#include "ServerCheck.h"
 #include "ServerConfig.h"
 #include "ServerLog.h"
 #include "ServerRoutes.h"
@@ -54,6 +55,28 @@ int main(int argc, char *argv[])
         }
         std::fprintf(stderr, "vembrik-server: %s\n(see --help)\n", qPrintable(error));
         return 2;
+    }
+    if (config->checkUrl.isValid()) {
+        ServerCheck check(*config);
+        const ServerCheck::Result r = check.run(config->checkUrl);
+        std::fprintf(r.verdict == ServerCheck::Verdict::Works ? stdout : stderr,
+                     "vembrik-server: %s\n", qPrintable(r.message));
+        return int(r.verdict);
+    }
+    for (const QString &w : std::as_const(config->warnings))
+        qCWarning(lcServer).noquote() << w;
+    if (config->dev) {
+        QStringList used;
+        if (config->cipherKey == ServerConfig::DEV_CIPHER_KEY)
+            used << QStringLiteral("the development cipher key");
+        if (config->linkSecretFromDev)
+            used << QStringLiteral("the development link secret");
+        qCWarning(lcServer).noquote()
+            << "development mode (--dev), never for a server others reach:"
+            << (used.isEmpty() ? QStringLiteral("weak secrets and partial trees are accepted")
+                               : used.join(QStringLiteral(" and ")) +
+                                     QStringLiteral(" in use, and anyone who has read the "
+                                                    "source can forge sound links"));
     }
     // Every descriptor the system allows, and connections kept well below that,
     // so that running out shows as a refused client, not a failing accept.

@@ -26,7 +26,7 @@
 namespace {
 
 const QString KEY = QStringLiteral("Vb1kD3v8"); // the app's development key
-const QByteArray SECRET = "test-link-secret-0123456789";
+const QByteArray SECRET = "test-link-secret-0123456789abcdef";
 
 QStringList captured;
 QtMessageHandler previousHandler = nullptr;

@@ -27,7 +27,7 @@ private:
     QProcess _nginx;
     HttpProbe _http; // nginx
     const QString KEY = QStringLiteral("Vb1kD3v8");
-    const QByteArray SECRET = "nginx-test-secret-42";
+    const QByteArray SECRET = "nginx-test-secret-0123456789abcdef";
 
     QByteArray nginxTarget(const QString &path, qint64 expires) const
     {

@@ -3,6 +3,7 @@
 #include "RawClient.h"
 #include "base/UrlCodec.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -52,8 +53,10 @@ private:
                 QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
     }
 
-    // Starts the server and returns the port it reports for the given scheme.
-    quint16 startServer(QProcess *p, const QStringList &args, const char *scheme)
+    // Starts the server and returns the port it reports for the given scheme
+    // (and, if asked, what it logged until then).
+    quint16 startServer(QProcess *p, const QStringList &args, const char *scheme,
+                        QString *startLog = nullptr)
     {
         p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(QStringLiteral(VEMBRIK_SERVER_BIN), args);
@@ -72,6 +75,8 @@ private:
             5000);
         if (!port)
             qWarning().noquote() << "server did not start:" << log;
+        if (startLog)
+            *startLog = log;
         return port;
     }
 
@@ -115,6 +120,23 @@ private slots:
                                            "\nlinkSecret = CHANGE-ME-TO-A-LONG-RANDOM-TEXT\n"));
         QVERIFY(ini("dev-key.ini", "cipherKey = Vb1kD3v8\nlinkSecret = " + PROD_SECRET + "\n"));
         QVERIFY(ini("secret-only.ini", "linkSecret = " + PROD_SECRET + "\n"));
+        QVERIFY(ini("short.ini", "cipherKey = " + PROD_KEY + "\nlinkSecret = abc\n"));
+        QVERIFY(ini("typo.ini", "cipherKey = " + PROD_KEY + "\nlinkSecret = " + PROD_SECRET +
+                                    "\nlinkTTL = 60\n"));
+        QVERIFY(ini("stranger.ini", "cipherKey = " + PROD_KEY + "\nlinkSecret = " + PROD_SECRET +
+                                        "\nlogLevel = 2\n"));
+        QVERIFY(ini("section.ini", "cipherKey = " + PROD_KEY + "\nlinkSecret = " + PROD_SECRET +
+                                       "\n[server]\nroot = /srv\n"));
+        QVERIFY(ini("maybe.ini", "cipherKey = " + PROD_KEY + "\nlinkSecret = " + PROD_SECRET +
+                                     "\nsignOnly = maybe\n"));
+        // Roots that are not the course: empty, a level too high, short of a folder.
+        QVERIFY(QDir(_dir.path()).mkpath(u"empty"_qs));
+        QVERIFY(QDir(_dir.path()).mkpath(u"partial/settings"_qs));
+        QVERIFY(QDir(_dir.path()).mkpath(u"partial/word"_qs));
+        QVERIFY(QDir(_dir.path()).mkpath(u"partial/sen"_qs));
+        QFile settings(_dir.filePath(u"partial/settings/settings.json"_qs));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("{}");
     }
 
     void help()
@@ -238,6 +260,107 @@ private slots:
                  qPrintable(r.output));
     }
 
+    // Without --dev no mode starts with a secret anyone could know or
+    // guess, nor with a setting it does not know or a root that is not the
+    // course; each refusal names what is wrong and what to do.
+    void refusedConfigs_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("env");
+        QTest::addColumn<QStringList>("message"); // all of these
+        const QStringList https{u"--listen"_qs, u"off"_qs, u"--https-listen"_qs, u"127.0.0.1:0"_qs,
+                                u"--cert"_qs,   _cert,     u"--key"_qs,          _key};
+        const QStringList prodKey{QString::fromLatin1("VEMBRIK_CIPHER_KEY=" + PROD_KEY)};
+        const QString make = u"openssl rand -base64 32"_qs;
+        const struct
+        {
+            const char *name;
+            QStringList args;
+        } modes[] = {{"serving", {}}, {"signing only", {u"--sign-only"_qs}}, {"HTTPS", https}};
+        for (const auto &mode : modes) {
+            const auto row = [&](const char *what, const QString &config, const QStringList &env,
+                                 const QString &root, const QStringList &message) {
+                QStringList args = mode.args;
+                args << u"--root"_qs << root;
+                if (!config.isEmpty())
+                    args << u"--config"_qs << _dir.filePath(config);
+                QTest::addRow("%s, %s", mode.name, what) << args << env << message;
+            };
+            const QString root = _tree.root;
+            row("development secret in the environment", {},
+                prodKey + QStringList{u"VEMBRIK_LINK_SECRET=vembrik-dev-link-secret"_qs}, root,
+                {u"VEMBRIK_LINK_SECRET is the development one"_qs, make});
+            row("development secret in the config file", u"dev-secret.ini"_qs, {}, root,
+                {u"dev-secret.ini is the development one"_qs, make});
+            row("the example file's placeholder", u"placeholder.ini"_qs, {}, root,
+                {u"linkSecret in "_qs, u"is the example one"_qs, make});
+            row("3 characters", u"short.ini"_qs, {}, root,
+                {u"short.ini is 3 characters long, under 32"_qs, make});
+            row("31 characters", {},
+                prodKey + QStringList{u"VEMBRIK_LINK_SECRET=0123456789012345678901234567890"_qs},
+                root, {u"VEMBRIK_LINK_SECRET is 31 characters long"_qs, make});
+            row("a key in another case", u"typo.ini"_qs, {}, root,
+                {u"unknown setting linkTTL"_qs, u"did you mean linkTtl?"_qs});
+            row("a key it does not know", u"stranger.ini"_qs, {}, root,
+                {u"unknown setting logLevel in config file"_qs});
+            row("a key in a section", u"section.ini"_qs, {}, root,
+                {u"unknown setting server/root"_qs, u"before any [section]"_qs});
+            row("a switch neither on nor off", u"maybe.ini"_qs, {}, root,
+                {u"bad signOnly = maybe"_qs, u"want true or false"_qs});
+            row("an empty root", u"secrets.ini"_qs, {}, _dir.filePath(u"empty"_qs),
+                {u"does not hold the course"_qs, u"settings/settings.json"_qs, u"nag/"_qs});
+            row("the root a level too high", u"secrets.ini"_qs, {}, _dir.path(),
+                {u"does not hold the course"_qs, QStringLiteral("%1 holds it").arg(root)});
+            row("a root without nag/", u"secrets.ini"_qs, {}, _dir.filePath(u"partial"_qs),
+                {u"does not hold the course: no nag/"_qs});
+        }
+    }
+    void refusedConfigs()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, env);
+        QFETCH(QStringList, message);
+        const Run r = runToEnd(args, env);
+        QCOMPARE(r.exitCode, 2);
+        for (const QString &m : std::as_const(message))
+            QVERIFY2(r.output.contains(m), qPrintable(r.output));
+        // Named, never shown.
+        QVERIFY(!r.output.contains(QString::fromLatin1(PROD_SECRET)));
+        QVERIFY(!r.output.contains(u"vembrik-dev-link-secret"_qs));
+    }
+
+    // --dev takes what a development tree has, and says in its log that it
+    // is not for a server others reach.
+    void devTakesWeakSettings()
+    {
+        QProcess p;
+        QString log;
+        const quint16 port = startServer(
+            &p,
+            {u"--dev"_qs, u"--sign-only"_qs, u"--config"_qs, _dir.filePath(u"short.ini"_qs),
+             u"--root"_qs, _dir.filePath(u"partial"_qs), u"--listen"_qs, u"127.0.0.1:0"_qs},
+            "HTTP", &log);
+        QVERIFY(port);
+        stop(&p);
+        QVERIFY2(log.contains(u"warning content root "_qs) && log.contains(u"no nag/"_qs),
+                 qPrintable(log));
+        QVERIFY2(log.contains(u"warning development mode (--dev), never for a server others "
+                              "reach"_qs),
+                 qPrintable(log));
+
+        QProcess q;
+        QString devLog;
+        QVERIFY(startServer(
+            &q, {u"--dev"_qs, u"--root"_qs, _tree.root, u"--listen"_qs, u"127.0.0.1:0"_qs}, "HTTP",
+            &devLog));
+        stop(&q);
+        QVERIFY2(devLog.contains(u"the development cipher key and the development link secret in "
+                                 "use"_qs),
+                 qPrintable(devLog));
+        QVERIFY(!devLog.contains(u"vembrik-dev-link-secret"_qs));
+        QVERIFY(!devLog.contains(u"Vb1kD3v8"_qs));
+    }
+
     void portInUse()
     {
         QTcpServer holder;
@@ -246,6 +369,78 @@ private slots:
                                 QStringLiteral("127.0.0.1:%1").arg(holder.serverPort())});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.output.contains(u"the port is in use"_qs), qPrintable(r.output));
+    }
+
+    // --access-log: every request, only the refused ones, or none.
+    void accessLog_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("answered"); // the 200 has a line
+        QTest::addColumn<bool>("refused");  // the 404 has a line
+        QTest::addRow("all") << u"all"_qs << true << true;
+        QTest::addRow("errors") << u"errors"_qs << false << true;
+        QTest::addRow("off") << u"off"_qs << false << false;
+    }
+    void accessLog()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, answered);
+        QFETCH(bool, refused);
+        QProcess p;
+        HttpProbe http;
+        http.port = startServer(&p,
+                                {u"--dev"_qs, u"--root"_qs, _tree.root, u"--listen"_qs,
+                                 u"127.0.0.1:0"_qs, u"--access-log"_qs, mode},
+                                "HTTP");
+        QVERIFY(http.port);
+        QCOMPARE(http.get("/content/txt/nags_001/nag_00027.txt").status, 200);
+        QCOMPARE(http.get("/content/txt/none.txt").status, 404);
+        stop(&p);
+        const QString log = QString::fromUtf8(p.readAll());
+        QCOMPARE(log.contains(u"GET /content/txt/nags_001/nag_00027.txt 200 "_qs), answered);
+        QCOMPARE(log.contains(u"GET /content/txt/none.txt 404 "_qs), refused);
+    }
+
+    // --check tries the exchange and the signed link as the app would, and
+    // says so in its exit status.
+    void check()
+    {
+        QProcess plain;
+        const quint16 port = freeLoopbackPort();
+        QVERIFY(startServer(&plain,
+                            {u"--dev"_qs, u"--root"_qs, _tree.root, u"--listen"_qs,
+                             QStringLiteral("127.0.0.1:%1").arg(port), u"--public-base"_qs,
+                             QStringLiteral("http://127.0.0.1:%1/content/").arg(port)},
+                            "HTTP"));
+        Run r = runToEnd({u"--dev"_qs, u"--root"_qs, _tree.root, u"--check"_qs,
+                          QStringLiteral("http://127.0.0.1:%1/10").arg(port)});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.output.contains(u"works: word/word_00027.mp3 signed and fetched from "_qs),
+                 qPrintable(r.output));
+        QVERIFY2(!r.output.contains(u"md5="_qs), qPrintable(r.output));
+        stop(&plain);
+
+        // A certificate the checking side does not trust.
+        QProcess tls;
+        const quint16 httpsPort = startServer(
+            &tls,
+            {u"--config"_qs, _secrets, u"--root"_qs, _tree.root, u"--listen"_qs, u"off"_qs,
+             u"--https-listen"_qs, u"127.0.0.1:0"_qs, u"--cert"_qs, _cert, u"--key"_qs, _key},
+            "HTTPS");
+        QVERIFY(httpsPort);
+        r = runToEnd({u"--config"_qs, _secrets, u"--root"_qs, _tree.root, u"--check"_qs,
+                      QStringLiteral("https://127.0.0.1:%1/10").arg(httpsPort)});
+        QCOMPARE(r.exitCode, 3);
+        QVERIFY2(r.output.contains(u"TLS refused https://127.0.0.1:"_qs) &&
+                     r.output.contains(u"self-signed"_qs, Qt::CaseInsensitive),
+                 qPrintable(r.output));
+        QVERIFY(!r.output.contains(QString::fromLatin1(PROD_SECRET)));
+        stop(&tls);
+
+        r = runToEnd({u"--dev"_qs, u"--root"_qs, _tree.root, u"--check"_qs,
+                      QStringLiteral("http://127.0.0.1:%1/10").arg(port)});
+        QCOMPARE(r.exitCode, 3);
+        QVERIFY2(r.output.contains(u"cannot reach http://127.0.0.1:"_qs), qPrintable(r.output));
     }
 
     void servesPlainHttp()

@@ -164,7 +164,11 @@ class ClientCases:
 
 def make_tree(base):
     tree = os.path.join(base, "www", "content")
-    os.makedirs(os.path.join(tree, "word"))
+    # The course's layout, which the server checks at start.
+    for folder in ("word", "nag", "sen", "settings"):
+        os.makedirs(os.path.join(tree, folder))
+    with open(os.path.join(tree, "settings", "settings.json"), "w") as f:
+        f.write('{"version_ios":"1.0.0","version_and":"1.0.0","isForceUpdate":"false"}')
     # Bytes that are not text, so any re-encoding on the way would show.
     with open(os.path.join(tree, SOUND_PATH), "wb") as f:
         f.write(b"ID3\x03\x00" + bytes(range(256)) * 12 + secrets.token_bytes(301))

@@ -78,8 +78,8 @@ for size in 48 64 128 256; do
 done
 [[ -f $share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "no scalable icon $icon.svg"
 
-unit=$prefix/lib/systemd/system/vembrik-server.service
-[[ -f $unit ]] || fail "no systemd unit"
+unit=$prefix/lib/systemd/system/vembrik-server@.service
+[[ -f $unit ]] || fail "no systemd unit vembrik-server@.service"
 grep -q "^ExecStart=$prefix/bin/vembrik-server " "$unit" ||
     fail "the unit does not start $prefix/bin/vembrik-server: $(grep ^ExecStart= "$unit")"
 

@@ -2,14 +2,14 @@
 #include "ContentServer.h"
 #include "HttpProbe.h"
 #include "LinkSigner.h"
+#include "NginxProcess.h"
+#include "ServerCheck.h"
 #include "ServerConfig.h"
 #include "ServerRoutes.h"
 #include "base/UrlCodec.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,7 +24,11 @@ private:
     ContentFixture _tree;
     std::unique_ptr<ContentServer> _signer;
     std::unique_ptr<ContentServer> _serving;
-    QProcess _nginx;
+    std::vector<std::unique_ptr<ContentServer>> _checkSigners;
+    std::optional<ServerConfig> _config;
+    quint16 _otherSecretPort = 0;
+    quint16 _lowRootPort = 0;
+    NginxProcess _nginx;
     HttpProbe _http; // nginx
     const QString KEY = QStringLiteral("Vb1kD3v8");
     const QByteArray SECRET = "nginx-test-secret-0123456789abcdef";
@@ -53,8 +57,7 @@ private:
 private slots:
     void initTestCase()
     {
-        const QString nginx = QStandardPaths::findExecutable(u"nginx"_qs, {u"/usr/sbin"_qs});
-        if (nginx.isEmpty())
+        if (NginxProcess::executable().isEmpty())
             QSKIP("nginx is not installed (scripts/install-deps installs it)");
         QVERIFY(_dir.isValid());
         QVERIFY(_tree.make(_dir.path(), u"www/content"_qs));
@@ -82,19 +85,21 @@ private slots:
         ServerRoutes::install(*_serving);
         QVERIFY2(_serving->start(&error), qPrintable(error));
 
-        const QString conf = QStringLiteral(R"(daemon off;
-master_process off;
-worker_processes 1;
-pid %1/nginx.pid;
-error_log %1/error.log warn;
-events { worker_connections 64; }
-http {
-    client_body_temp_path %1/tmp-body;
-    proxy_temp_path %1/tmp-proxy;
-    fastcgi_temp_path %1/tmp-fastcgi;
-    uwsgi_temp_path %1/tmp-uwsgi;
-    scgi_temp_path %1/tmp-scgi;
-    include %2/vembrik-log-format.conf;
+        // Signers for the check's other answers, each sending its links to a
+        // server block of its own.
+        _otherSecretPort = freeLoopbackPort();
+        _lowRootPort = freeLoopbackPort();
+        for (const quint16 port : {_otherSecretPort, _lowRootPort}) {
+            ServerConfig c = *config;
+            c.publicBase = QStringLiteral("http://127.0.0.1:%1/content/").arg(port);
+            auto signer = std::make_unique<ContentServer>(c);
+            ServerRoutes::install(*signer);
+            QVERIFY2(signer->start(&error), qPrintable(error));
+            _checkSigners.push_back(std::move(signer));
+        }
+        _config = *config;
+
+        const QString blocks = QStringLiteral(R"(
     upstream vembrik_signer { server 127.0.0.1:%3; }
     server {
         listen 127.0.0.1:%4;
@@ -104,34 +109,30 @@ http {
         access_log %1/access.log vembrik;
         include %2/vembrik-locations.conf;
     }
-}
-)")
-                                 .arg(_dir.path(), QStringLiteral(VEMBRIK_NGINX_DIR))
-                                 .arg(_signer->plainPort())
-                                 .arg(_http.port)
-                                 .arg(QString::fromLatin1(SECRET));
-        QFile f(_dir.filePath(u"nginx.conf"_qs));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(conf.toUtf8());
-        f.close();
-
-        _nginx.setProcessChannelMode(QProcess::MergedChannels);
-        _nginx.start(nginx, {u"-p"_qs, _dir.path(), u"-c"_qs, f.fileName(), u"-e"_qs,
-                             _dir.filePath(u"error.log"_qs)});
-        QVERIFY(_nginx.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(_nginx.state() != QProcess::Running ||
-                                     _http.get("/content/settings/settings.json").status == 200,
-                                 5000);
-        QVERIFY2(_nginx.state() == QProcess::Running, _nginx.readAll().constData());
+    # Another link secret than the signers'.
+    server {
+        listen 127.0.0.1:%6;
+        root %1/www;
+        set $vembrik_link_secret "another-secret-0123456789abcdef";
+        access_log off;
+        include %2/vembrik-locations.conf;
     }
-
-    void cleanupTestCase()
-    {
-        if (_nginx.state() == QProcess::Running) {
-            _nginx.terminate();
-            if (!_nginx.waitForFinished(3000))
-                _nginx.kill();
-        }
+    # The root a level too low: it does not hold content/.
+    server {
+        listen 127.0.0.1:%7;
+        root %1/www/content;
+        set $vembrik_link_secret "%5";
+        access_log off;
+        include %2/vembrik-locations.conf;
+    }
+)")
+                                   .arg(_dir.path(), NginxProcess::confDir())
+                                   .arg(_signer->plainPort())
+                                   .arg(_http.port)
+                                   .arg(QString::fromLatin1(SECRET))
+                                   .arg(_otherSecretPort)
+                                   .arg(_lowRootPort);
+        QVERIFY2(_nginx.start(_dir.path(), blocks, _http.port, &error), qPrintable(error));
     }
 
     void signedSoundThroughNginx()
@@ -313,6 +314,56 @@ http {
         QByteArray text;
         QTRY_VERIFY((text += log.readAll()).contains("too large body"));
         QVERIFY2(!text.contains("md5="), text.constData());
+    }
+
+    // The operator's check names what is wrong with the set-up, and says
+    // neither a secret nor a signature.
+    void check_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("message");
+        const QString key = KEY;
+        const auto at = [](quint16 port) {
+            return QStringLiteral("http://127.0.0.1:%1/10").arg(port);
+        };
+        QTest::addRow("works") << at(_http.port) << key << int(ServerCheck::Verdict::Works)
+                               << u"works: word/word_00027.mp3 signed and fetched from "_qs;
+        QTest::addRow("nginx has another link secret")
+            << at(_checkSigners.at(0)->plainPort()) << key
+            << int(ServerCheck::Verdict::SecretsDiffer)
+            << u"403 from http://127.0.0.1:%1/content/word/word_00027.mp3: nginx and the signer "
+               "disagree on the link secret"_qs.arg(_otherSecretPort);
+        QTest::addRow("nginx's root does not hold the course")
+            << at(_checkSigners.at(1)->plainPort()) << key
+            << int(ServerCheck::Verdict::CourseMissing)
+            << u"404 from http://127.0.0.1:%1/content/word/word_00027.mp3: the root does not hold "
+               "the course"_qs.arg(_lowRootPort);
+        QTest::addRow("another cipher key")
+            << at(_http.port) << u"Wr0ngKey"_qs << int(ServerCheck::Verdict::OtherAnswer)
+            << u"the signer's cipher key is not this one"_qs;
+        QTest::addRow("nothing there")
+            << at(freeLoopbackPort()) << key << int(ServerCheck::Verdict::Unreachable)
+            << u"cannot reach http://127.0.0.1:"_qs;
+        QTest::addRow("not the signing endpoint")
+            << QStringLiteral("http://127.0.0.1:%1/11").arg(_http.port) << key
+            << int(ServerCheck::Verdict::OtherAnswer) << u"404 from http://127.0.0.1:"_qs;
+    }
+    void check()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, key);
+        QFETCH(int, verdict);
+        QFETCH(QString, message);
+        ServerConfig config = *_config;
+        config.cipherKey = key;
+        ServerCheck check(config);
+        const ServerCheck::Result r = check.run(QUrl(url));
+        QVERIFY2(r.message.contains(message), qPrintable(r.message));
+        QCOMPARE(int(r.verdict), verdict);
+        QVERIFY(!r.message.contains(u"md5="_qs));
+        QVERIFY(!r.message.contains(QString::fromLatin1(SECRET)));
     }
 
     void accessLogHasNoSignatures()

@@ -207,7 +207,7 @@ http {{
     fastcgi_temp_path {work}/tmp-fastcgi;
     uwsgi_temp_path {work}/tmp-uwsgi;
     scgi_temp_path {work}/tmp-scgi;
-    include {conf}/vembrik-log-format.conf;
+    include {conf}/vembrik-http.conf;
     upstream vembrik_signer {{ server 127.0.0.1:{signer}; keepalive 8; }}
     server {{
         listen 127.0.0.1:{port};

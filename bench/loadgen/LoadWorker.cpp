@@ -2,8 +2,10 @@
 
 #include "base/UrlCodec.h"
 
+#include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 LoadWorker::LoadWorker(const Settings &settings) : _s(settings)
@@ -26,6 +28,7 @@ void LoadWorker::start()
 {
     for (int i = 0; i < _s.connections; ++i) {
         auto *c = new Connection;
+        c->index = _s.firstConnection + i;
         // Spread the connections over the items.
         c->next = QRandomGenerator::global()->bounded(qMax<qsizetype>(1, _s.items.size()));
         _connections.append(c);
@@ -36,15 +39,55 @@ void LoadWorker::start()
 void LoadWorker::connectOne(Connection *c)
 {
     c->socket = new QTcpSocket(this);
+    c->buffer.clear();
+    c->busy = false;
+    c->connected = false;
+    // Many client addresses, as in the field: nginx limits connections per address.
+    if (_s.sources > 1)
+        c->socket->bind(QHostAddress(quint32(0x7F000001 + c->index % _s.sources)), 0);
     c->socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connect(c->socket, &QTcpSocket::connected, this, [this, c]() { sendNext(c); });
-    connect(c->socket, &QTcpSocket::readyRead, this, [this, c]() { onReadyRead(c); });
-    // A keep-alive run has no reason to lose a connection: each loss counts.
-    connect(c->socket, &QTcpSocket::errorOccurred, this, [this, c]() {
-        ++_result.errors;
-        closeOne(c);
+    connect(c->socket, &QTcpSocket::connected, this, [this, c]() {
+        c->connected = true;
+        sendNext(c);
     });
+    connect(c->socket, &QTcpSocket::readyRead, this, [this, c]() { onReadyRead(c); });
+    connect(c->socket, &QTcpSocket::errorOccurred, this, [this, c]() { lost(c); });
     c->socket->connectToHost(QStringLiteral("127.0.0.1"), _s.port);
+}
+
+void LoadWorker::lost(Connection *c)
+{
+    // Closed between answers: opened again. Refused, or lost mid-request:
+    // an error, and tried again a little later.
+    const bool failed = c->busy || !c->connected;
+    if (failed && (!c->busy || c->sentAt >= _s.measureFrom))
+        ++_result.errors;
+    if (!failed)
+        ++_result.reopened;
+    dropSocket(c);
+    if (_done || Clock::now() >= _s.until) {
+        closeOne(c);
+        return;
+    }
+    if (failed)
+        QTimer::singleShot(10, this, [this, c]() {
+            if (!c->socket && !_done)
+                connectOne(c);
+        });
+    else
+        connectOne(c);
+}
+
+void LoadWorker::dropSocket(Connection *c)
+{
+    if (!c->socket)
+        return;
+    QTcpSocket *s = c->socket;
+    c->socket = nullptr;
+    c->busy = false;
+    s->disconnect(this);
+    s->abort();
+    s->deleteLater();
 }
 
 QByteArray LoadWorker::request(qsizetype item) const
@@ -89,6 +132,7 @@ void LoadWorker::onReadyRead(Connection *c)
         }
         if (length < 0) {
             ++_result.errors;
+            dropSocket(c);
             closeOne(c);
             return;
         }
@@ -108,22 +152,32 @@ void LoadWorker::onReadyRead(Connection *c)
         }
         c->buffer.remove(0, end + 4 + length);
         c->busy = false;
+        // nginx closes after keepalive_requests answers, and says so.
+        bool closing = false;
+        for (const QByteArray &line : head.split('\n')) {
+            closing = closing ||
+                      (line.size() > 11 && qstrnicmp(line.constData(), "connection:", 11) == 0 &&
+                       line.mid(11).trimmed().toLower() == "close");
+        }
+        if (closing) {
+            ++_result.reopened;
+            dropSocket(c);
+            if (Clock::now() < _s.until)
+                connectOne(c);
+            else
+                closeOne(c);
+            return;
+        }
         sendNext(c);
     }
 }
 
 void LoadWorker::closeOne(Connection *c)
 {
-    if (!c->socket)
-        return;
-    QTcpSocket *s = c->socket;
-    c->socket = nullptr;
-    c->busy = false;
-    s->disconnect(this);
-    s->abort();
-    s->deleteLater();
-    if (!_done && std::none_of(_connections.cbegin(), _connections.cend(),
-                               [](const Connection *x) { return x->socket; })) {
+    dropSocket(c);
+    c->finished = true;
+    if (!_done && std::all_of(_connections.cbegin(), _connections.cend(),
+                              [](const Connection *x) { return x->finished; })) {
         _done = true;
         emit finished();
     }

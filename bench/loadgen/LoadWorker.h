@@ -11,6 +11,8 @@ class QTcpSocket;
 
 // One thread's share of the load: keep-alive connections that each send a
 // request, wait for the whole answer and send the next, until the deadline.
+// A connection the server closes (after "Connection: close", or idle) is
+// opened again, as a client does; one lost mid-request is an error.
 class LoadWorker : public QObject
 {
     Q_OBJECT
@@ -22,9 +24,11 @@ public:
     {
         quint16 port = 0;
         int connections = 16;
-        bool sign = false; // POST /10 with a fresh body each time, else GET
-        QStringList items; // sound paths to sign, or targets to GET
-        QString key;       // cipher key (sign)
+        int firstConnection = 0; // of all threads': picks the source address
+        int sources = 1;         // client addresses 127.0.0.1 up, one a connection in turn
+        bool sign = false;       // POST /10 with a fresh body each time, else GET
+        QStringList items;       // sound paths to sign, or targets to GET
+        QString key;             // cipher key (sign)
         int shiftEven = 3;
         int shiftOdd = 5;
         Clock::time_point measureFrom; // answers to requests sent before are warm-up
@@ -36,6 +40,7 @@ public:
         std::vector<quint32> latenciesUs; // measured requests only
         quint64 errors = 0;               // answers other than 200, broken connections
         quint64 bytes = 0;
+        quint64 reopened = 0; // connections the server closed between answers
     };
 
     explicit LoadWorker(const Settings &settings);
@@ -56,12 +61,17 @@ private:
         QByteArray buffer;
         Clock::time_point sentAt;
         qsizetype next = 0; // the item to ask for next
+        int index = 0;
         bool busy = false;
+        bool connected = false;
+        bool finished = false; // the run is over for it
     };
 
     void connectOne(Connection *c);
     void sendNext(Connection *c);
     void onReadyRead(Connection *c);
+    void lost(Connection *c);
+    void dropSocket(Connection *c);
     void closeOne(Connection *c);
     QByteArray request(qsizetype item) const;
 

@@ -60,7 +60,10 @@ int main(int argc, char *argv[])
                                     u"1"_qs);
     const QCommandLineOption label(u"label"_qs, u"Name of the run in the output."_qs, u"text"_qs,
                                    u"run"_qs);
-    p.addOptions({mode, port, items, connections, threads, duration, warmup, label});
+    const QCommandLineOption sources(
+        u"sources"_qs, u"Client addresses, 127.0.0.1 up, the connections spread over them (1)."_qs,
+        u"n"_qs, u"1"_qs);
+    p.addOptions({mode, port, items, connections, threads, duration, warmup, label, sources});
     p.process(app);
 
     // The exchange's settings, from the environment as the server takes them.
@@ -97,15 +100,19 @@ int main(int argc, char *argv[])
     s.sign = p.value(mode) == u"sign"_qs;
     s.items = list;
     s.key = key;
+    s.sources = qBound(1, p.value(sources).toInt(), 250);
     s.measureFrom = start + std::chrono::milliseconds(qint64(p.value(warmup).toDouble() * 1000));
     s.until = s.measureFrom + std::chrono::milliseconds(qint64(seconds * 1000));
 
     QList<QThread *> pool;
     QList<LoadWorker *> workers;
     int running = threadCount;
+    int first = 0;
     for (int t = 0; t < threadCount; ++t) {
         LoadWorker::Settings mine = s;
         mine.connections = total / threadCount + (t < total % threadCount ? 1 : 0);
+        mine.firstConnection = first;
+        first += mine.connections;
         auto *thread = new QThread;
         auto *worker = new LoadWorker(mine);
         worker->moveToThread(thread);
@@ -131,6 +138,7 @@ int main(int argc, char *argv[])
     std::vector<quint32> all;
     quint64 errors = 0;
     quint64 bytes = 0;
+    quint64 reopened = 0;
     for (int t = 0; t < threadCount; ++t) {
         pool[t]->quit();
         pool[t]->wait();
@@ -138,14 +146,16 @@ int main(int argc, char *argv[])
         all.insert(all.end(), r.latenciesUs.begin(), r.latenciesUs.end());
         errors += r.errors;
         bytes += r.bytes;
+        reopened += r.reopened;
         delete workers[t];
         delete pool[t];
     }
     std::sort(all.begin(), all.end());
-    std::printf("label=%s requests=%zu errors=%llu rps=%.0f p50_ms=%.3f p99_ms=%.3f "
+    std::printf("label=%s requests=%zu errors=%llu reopened=%llu rps=%.0f p50_ms=%.3f p99_ms=%.3f "
                 "mbytes_per_s=%.1f connections=%d seconds=%.1f\n",
                 qPrintable(p.value(label)), all.size(), static_cast<unsigned long long>(errors),
-                double(all.size()) / seconds, percentileMs(all, 0.50), percentileMs(all, 0.99),
-                double(bytes) / seconds / 1e6, total, seconds);
+                static_cast<unsigned long long>(reopened), double(all.size()) / seconds,
+                percentileMs(all, 0.50), percentileMs(all, 0.99), double(bytes) / seconds / 1e6,
+                total, seconds);
     return 0;
 }

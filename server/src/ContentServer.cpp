@@ -12,8 +12,6 @@
 #include <QSslKey>
 #include <QSslSocket>
 
-#include <cstdio>
-
 namespace {
 
 QByteArray allowHeader(HttpRequest::Methods methods)
@@ -203,10 +201,19 @@ void ContentServer::log(const HttpLogEntry &entry)
         line.append("- - -");
     }
     if (entry.status > 0) {
-        char figures[64];
-        std::snprintf(figures, sizeof figures, " %d %lld %.2fms", entry.status,
-                      qlonglong(entry.bytes), double(entry.nanoseconds) / 1e6);
-        line.append(figures);
+        // In whole numbers: printf's floating point costs as much as a request.
+        const qint64 hundredths = (entry.nanoseconds + 5000) / 10000;
+        const int fraction = int(hundredths % 100);
+        line.append(' ')
+            .append(QByteArray::number(entry.status))
+            .append(' ')
+            .append(QByteArray::number(entry.bytes))
+            .append(' ')
+            .append(QByteArray::number(hundredths / 100))
+            .append('.')
+            .append(char('0' + fraction / 10))
+            .append(char('0' + fraction % 10))
+            .append("ms");
     }
     if (!entry.reason.isEmpty())
         line.append(" (").append(entry.reason.toUtf8()).append(')');

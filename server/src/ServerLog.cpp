@@ -35,9 +35,10 @@ void appendTime()
         ::localtime_r(&now.tv_sec, &local);
         std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
     }
-    char ms[8];
-    std::snprintf(ms, sizeof ms, ".%03d ", int(now.tv_nsec / 1000000));
-    buffer.append(stamp).append(ms);
+    const int ms = int(now.tv_nsec / 1000000);
+    const char fraction[] = {'.', char('0' + ms / 100), char('0' + ms / 10 % 10),
+                             char('0' + ms % 10), ' '};
+    buffer.append(stamp).append(fraction, sizeof fraction);
 }
 
 void append(QtMsgType type, const QByteArray &message)

@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <time.h>
 
 namespace {
@@ -263,7 +264,7 @@ void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool ke
     _closeAfter = !keepAlive;
     const bool bodyWithHead = head || reply.stream || reply.body.size() <= WRITE_SLICE;
     QByteArray out;
-    out.reserve(256 + (bodyWithHead && !head && !reply.stream ? reply.body.size() : 0));
+    out.reserve(256);
     out.append("HTTP/1.1 ")
         .append(QByteArray::number(reply.status))
         .append(' ')
@@ -294,33 +295,45 @@ void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool ke
     _outPos = 0;
     _stream = head ? nullptr : reply.stream;
     _streamLeft = _stream ? reply.streamLength : 0;
-    // A bodyWithHead answer goes out in one write with its head.
+    // A bodyWithHead answer goes out in one system call with its head,
+    // from where it lies.
     if (bodyWithHead) {
-        out += _out;
+        send(out.constData(), out.size(), _out.constData(), _out.size());
         _outPos = _out.size();
+    } else {
+        send(out.constData(), out.size());
     }
-    send(out.constData(), out.size());
     arm(_limits.idleTimeoutMs);
     pump();
 }
 
-void HttpConnection::send(const char *data, qsizetype size)
+void HttpConnection::send(const char *data, qsizetype size, const char *more, qsizetype moreSize)
 {
     // Out now rather than on the next turn of the event loop (Qt drops what it
     // still holds when the client's end closes first), straight to the kernel
     // while Qt holds nothing, so a small answer costs one system call.
     qsizetype done = 0;
     if (!_tls && _socket->bytesToWrite() == 0) {
-        const ssize_t n = ::send(int(_socket->socketDescriptor()), data, size_t(size),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        iovec parts[2] = {{const_cast<char *>(data), size_t(size)},
+                          {const_cast<char *>(more), size_t(moreSize)}};
+        msghdr message = {};
+        message.msg_iov = parts;
+        message.msg_iovlen = moreSize > 0 ? 2 : 1;
+        const ssize_t n =
+            ::sendmsg(int(_socket->socketDescriptor()), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         done = n > 0 ? qsizetype(n) : 0;
         if (_logPending)
             _answerSent += done;
     }
-    if (done < size) {
+    // What the kernel did not take, Qt keeps and writes as it can.
+    if (done < size)
         _socket->write(data + done, size - done);
-        _socket->flush();
+    if (done < size + moreSize) {
+        const qsizetype from = qMax<qsizetype>(0, done - size);
+        _socket->write(more + from, moreSize - from);
     }
+    if (done < size + moreSize)
+        _socket->flush();
 }
 
 void HttpConnection::pump()

@@ -57,7 +57,8 @@ private:
     void arm(int ms);
     void waitForRequest(bool fresh);
     void answer(HttpReply reply, const HttpRequest *request, bool keepAlive);
-    void send(const char *data, qsizetype size);
+    // Hands data, then more, to the kernel, and what it does not take to Qt.
+    void send(const char *data, qsizetype size, const char *more = nullptr, qsizetype moreSize = 0);
     void pump();
     void finishClosing();
     void logUnfinished(const char *what);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace beast = boost::beast;
 namespace bhttp = boost::beast::http;
@@ -218,7 +219,9 @@ HttpRequestParser::~HttpRequestParser() = default;
 
 void HttpRequestParser::reset()
 {
-    _engine = std::make_unique<Engine>(*this); // a Beast parser reads one message
+    // A Beast parser reads one message; the next is made in the same place.
+    _engine->~Engine();
+    new (_engine.get()) Engine(*this);
     _state = State::Head;
     _request = HttpRequest();
     _errorStatus = 0;

@@ -6,8 +6,20 @@
 
 namespace {
 
+bool isUnreserved(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+           c == u'-' || c == u'.' || c == u'_' || c == u'~';
+}
+
 QString encodedPath(const QString &relativePath)
 {
+    // The course's own names need no escaping; only others pay for a split.
+    bool plain = true;
+    for (const QChar c : relativePath)
+        plain = plain && (c == u'/' || isUnreserved(c.unicode()));
+    if (plain)
+        return relativePath;
     QStringList parts = relativePath.split(u'/');
     for (QString &p : parts)
         p = QString::fromLatin1(QUrl::toPercentEncoding(p));
@@ -36,8 +48,12 @@ LinkSigner::LinkSigner(const QByteArray &secret, const QString &publicBase, int 
 
 QByteArray LinkSigner::digest(const QByteArray &secret, const QString &uri, qint64 expires)
 {
-    const QByteArray text = QByteArray::number(expires) + uri.toUtf8() + ' ' + secret;
-    return QCryptographicHash::hash(text, QCryptographicHash::Md5);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    md5.addData(QByteArray::number(expires));
+    md5.addData(uri.toUtf8());
+    md5.addData(QByteArrayView(" ", 1));
+    md5.addData(secret);
+    return md5.result();
 }
 
 QByteArray LinkSigner::signature(const QByteArray &secret, const QString &uri, qint64 expires)
@@ -50,8 +66,17 @@ QString LinkSigner::sign(const QString &relativePath, qint64 nowSeconds) const
 {
     const qint64 expires = nowSeconds + _ttlSeconds;
     const QByteArray md5 = signature(_secret, _basePath + relativePath, expires);
-    return _publicBase + encodedPath(relativePath) +
-           QStringLiteral("?md5=%1&expires=%2").arg(QLatin1String(md5)).arg(expires);
+    const QString path = encodedPath(relativePath);
+    const QByteArray expiresText = QByteArray::number(expires);
+    QString link;
+    link.reserve(_publicBase.size() + path.size() + md5.size() + expiresText.size() + 14);
+    link.append(_publicBase)
+        .append(path)
+        .append(QLatin1String("?md5="))
+        .append(QLatin1String(md5))
+        .append(QLatin1String("&expires="))
+        .append(QLatin1String(expiresText));
+    return link;
 }
 
 LinkSigner::Check LinkSigner::verify(const QString &uri, const QUrlQuery &query,

@@ -35,7 +35,7 @@ HttpReply SignRoute::handle(const ContentServer &server, const HttpRequest &requ
         return HttpReply::error(400, QStringLiteral("data is not Base64"));
     if (blocks.decoded.isEmpty() || blocks.decoded.size() % 8 != 0)
         return HttpReply::error(400, QStringLiteral("data is not whole cipher blocks"));
-    const auto scrambled = UrlCodec::decrypt(*data, config.cipherKey);
+    const auto scrambled = UrlCodec::decryptBlocks(blocks.decoded, config.cipherKey);
     if (!scrambled)
         return HttpReply::error(400, QStringLiteral("bad padding (wrong key?) or not UTF-8"));
     const QString path = UrlCodec::unscramble(*scrambled, config.shiftEven, config.shiftOdd);

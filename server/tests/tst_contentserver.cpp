@@ -313,6 +313,35 @@ private slots:
                      QStringLiteral("bytes %1-%2/4000").arg(first).arg(last).toLatin1());
     }
 
+    void signedPathEscapes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("inLink");
+        QTest::addRow("course name, as it is") << "word/word_00027.mp3"
+                                               << "word/word_00027.mp3";
+        QTest::addRow("unreserved marks") << "sen/a-b.c_d~e.mp3"
+                                          << "sen/a-b.c_d~e.mp3";
+        QTest::addRow("space") << "word/a b.mp3"
+                               << "word/a%20b.mp3";
+        QTest::addRow("reserved marks") << "word/a?b#c&d.mp3"
+                                        << "word/a%3Fb%23c%26d.mp3";
+        QTest::addRow("non-ascii")
+            << QStringLiteral("word/단어.mp3") << "word/%EB%8B%A8%EC%96%B4.mp3";
+    }
+
+    void signedPathEscapes()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, inLink);
+        const LinkSigner signer(SECRET, QStringLiteral("http://cdn.test/content/"), 60);
+        const QString link = signer.sign(path, 1000);
+        // The digest is over the decoded path, as nginx's $uri is.
+        QCOMPARE(link,
+                 "http://cdn.test/content/" + inLink + "?md5=" +
+                     QString::fromLatin1(LinkSigner::signature(SECRET, "/content/" + path, 1060)) +
+                     "&expires=1060");
+    }
+
     void signedLinks_data()
     {
         QTest::addColumn<QByteArray>("target");

@@ -146,6 +146,22 @@ private slots:
         QCOMPARE(UrlCodec::decrypt(b64, KEY), std::optional<QString>(text));
     }
 
+    void keysAlternate()
+    {
+        // A signer keeps the last key's schedule: a change of key must not reuse it.
+        const QString other = QStringLiteral("Zq7xW2p0");
+        const QString text = QStringLiteral("word/word_00027.mp3");
+        const QByteArray withKey = UrlCodec::encrypt(text, KEY);
+        const QByteArray withOther = UrlCodec::encrypt(text, other);
+        QVERIFY(withKey != withOther);
+        QCOMPARE(withKey, UrlCodec::encrypt(text, KEY));
+        QCOMPARE(UrlCodec::decrypt(withOther, other), std::optional<QString>(text));
+        QCOMPARE(UrlCodec::decrypt(withKey, KEY), std::optional<QString>(text));
+        QVERIFY(UrlCodec::decrypt(withKey, other) != std::optional<QString>(text));
+        QCOMPARE(UrlCodec::decryptBlocks(QByteArray::fromBase64(withOther), other),
+                 std::optional<QString>(text));
+    }
+
     void decryptFailures_data()
     {
         QTest::addColumn<QByteArray>("input");

@@ -35,4 +35,6 @@ public:
     // invalid Base64, a length that is not a whole number of blocks, bad
     // padding or bytes that are not UTF-8.
     static std::optional<QString> decrypt(const QByteArray &base64, const QString &key);
+    // The same for cipher bytes already out of their Base64.
+    static std::optional<QString> decryptBlocks(QByteArray data, const QString &key);
 };

@@ -3,6 +3,7 @@
 #include "ContentRoot.h"
 #include "LinkSigner.h"
 #include "ServerLog.h"
+#include "http/DecimalText.h"
 #include "http/HttpServer.h"
 
 #include <QFile>
@@ -204,12 +205,9 @@ void ContentServer::log(const HttpLogEntry &entry)
         // In whole numbers: printf's floating point costs as much as a request.
         const qint64 hundredths = (entry.nanoseconds + 5000) / 10000;
         const int fraction = int(hundredths % 100);
-        line.append(' ')
-            .append(QByteArray::number(entry.status))
-            .append(' ')
-            .append(QByteArray::number(entry.bytes))
-            .append(' ')
-            .append(QByteArray::number(hundredths / 100))
+        appendDecimal(line.append(' '), entry.status).append(' ');
+        appendDecimal(line, entry.bytes).append(' ');
+        appendDecimal(line, hundredths / 100)
             .append('.')
             .append(char('0' + fraction / 10))
             .append(char('0' + fraction % 10))

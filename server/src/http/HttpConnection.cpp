@@ -1,5 +1,6 @@
 #include "HttpConnection.h"
 
+#include "DecimalText.h"
 #include "HttpHandler.h"
 
 #include <QScopedValueRollback>
@@ -265,14 +266,13 @@ void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool ke
     const bool bodyWithHead = head || reply.stream || reply.body.size() <= WRITE_SLICE;
     QByteArray out;
     out.reserve(256);
-    out.append("HTTP/1.1 ")
-        .append(QByteArray::number(reply.status))
+    appendDecimal(out.append("HTTP/1.1 "), reply.status)
         .append(' ')
         .append(reasonPhrase(reply.status))
         .append("\r\n");
     for (const auto &h : std::as_const(reply.headers))
         out.append(h.first).append(": ").append(h.second).append("\r\n");
-    out.append("Content-Length: ").append(QByteArray::number(reply.bodySize())).append("\r\n");
+    appendDecimal(out.append("Content-Length: "), reply.bodySize()).append("\r\n");
     if (_closeAfter)
         out.append("Connection: close\r\n");
     else if (request && request->isHttp10())

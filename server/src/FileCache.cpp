@@ -40,16 +40,22 @@ bool readAll(int fd, qint64 size, QByteArray *out)
 
 } // namespace
 
-FileCache::FileCache(const ContentRoot &root) : _root(root) {}
+FileCache::FileCache(const ContentRoot &root, qint64 maxTotalBytes)
+    : _root(root), _slots(qsizetype(maxTotalBytes))
+{}
+
+bool FileCache::holds(const QStringList &segments) const
+{
+    return _slots.contains(segments.join(u'/'));
+}
 
 std::shared_ptr<const FileCache::File> FileCache::get(const QStringList &segments)
 {
     const QString key = segments.join(u'/');
-    const auto it = _slots.constFind(key);
-    if (it != _slots.constEnd()) {
-        if (_root.isSameFile(segments, it->known))
-            return it->file;
-        _total -= it->size();
+    // Looking a slot up makes it the most recently used.
+    if (const Slot *slot = _slots.object(key)) {
+        if (_root.isSameFile(segments, slot->known))
+            return slot->file;
         _slots.remove(key);
     }
 
@@ -77,13 +83,9 @@ std::shared_ptr<const FileCache::File> FileCache::get(const QStringList &segment
     file->lastModified = httpDate(st.st_mtim.tv_sec);
     file->contentType = ContentPath::contentType(segments.last());
 
-    if (st.st_size <= MAX_FILE_BYTES) {
-        if (_total + st.st_size > MAX_TOTAL_BYTES) {
-            _slots.clear();
-            _total = 0;
-        }
-        _slots.insert(key, Slot{file, st});
-        _total += st.st_size;
-    }
+    // The least recently used files give way; a file larger than the whole
+    // cache is served and not kept.
+    if (st.st_size <= MAX_FILE_BYTES)
+        _slots.insert(key, new Slot{file, st}, qsizetype(st.st_size));
     return file;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCache>
 #include <QFile>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -14,7 +14,9 @@ class ContentRoot;
 // Files of the content tree held in memory, so that a request for a known file
 // costs one fstatat instead of reading it again. Entries are filled through
 // ContentRoot's full check (no symbolic link followed); an entry is dropped as
-// soon as the file's identity, size or time changes or it goes.
+// soon as the file's identity, size or time changes or it goes. When the
+// cache is full, the files asked for least recently make room: the course is
+// larger than the cache, and a learner's sets are asked for again and again.
 class FileCache
 {
 public:
@@ -30,7 +32,7 @@ public:
         QByteArray contentType;
     };
 
-    explicit FileCache(const ContentRoot &root);
+    explicit FileCache(const ContentRoot &root, qint64 maxTotalBytes = MAX_TOTAL_BYTES);
 
     // The file the segments name, or null when missing, not a regular file,
     // reached through a link or unreadable. A file over MAX_FILE_BYTES comes
@@ -40,15 +42,17 @@ public:
     static constexpr qint64 MAX_FILE_BYTES = 4 * 1024 * 1024;
     static constexpr qint64 MAX_TOTAL_BYTES = 128 * 1024 * 1024;
 
+    // What the cache holds: the bytes of its files, and whether it holds one.
+    qint64 totalBytes() const { return _slots.totalCost(); }
+    bool holds(const QStringList &segments) const;
+
 private:
     struct Slot
     {
         std::shared_ptr<const File> file;
         struct stat known = {}; // as the full check found it
-        qint64 size() const { return qint64(known.st_size); }
     };
 
     const ContentRoot &_root;
-    QHash<QString, Slot> _slots;
-    qint64 _total = 0;
+    QCache<QString, Slot> _slots; // the cost of a slot is its file's size
 };

@@ -57,6 +57,7 @@ HttpLimits limitsOf(const ServerConfig &config)
     limits.headerTimeoutMs = config.headerTimeoutMs;
     limits.bodyTimeoutMs = config.bodyTimeoutMs;
     limits.idleTimeoutMs = config.idleTimeoutMs;
+    limits.sendTimeoutMs = config.sendTimeoutMs;
     return limits;
 }
 

@@ -49,11 +49,10 @@ bool parseInt(const QString &text, int min, int max, int *out)
 
 // The keys of the config file: any other is a mistake worth naming.
 const char *const KNOWN_KEYS[] = {
-    "root",          "listen",      "httpsListen", "cert",
-    "key",           "publicBase",  "signOnly",    "linkTtl",
-    "shiftEven",     "shiftOdd",    "dev",         "maxConnections",
-    "headerTimeout", "bodyTimeout", "idleTimeout", "handshakeTimeout",
-    "cipherKey",     "linkSecret",  "accessLog",
+    "root",        "listen",           "httpsListen",   "cert",        "key",
+    "publicBase",  "signOnly",         "linkTtl",       "shiftEven",   "shiftOdd",
+    "dev",         "maxConnections",   "headerTimeout", "bodyTimeout", "idleTimeout",
+    "sendTimeout", "handshakeTimeout", "cipherKey",     "linkSecret",  "accessLog",
 };
 
 // A key that is not one: refused with its name, and the one meant when it
@@ -191,8 +190,11 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
         QStringLiteral("s"));
     const QCommandLineOption idleTimeout(
         QStringLiteral("idle-timeout"),
-        QStringLiteral(
-            "Seconds a kept-alive connection may idle, or an answer stall (default 15)."),
+        QStringLiteral("Seconds a kept-alive connection may idle between requests (default 300)."),
+        QStringLiteral("s"));
+    const QCommandLineOption sendTimeout(
+        QStringLiteral("send-timeout"),
+        QStringLiteral("Seconds an answer may wait for the client to read on (default 15)."),
         QStringLiteral("s"));
     const QCommandLineOption handshakeTimeout(
         QStringLiteral("handshake-timeout"),
@@ -210,11 +212,11 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
                        "403, the link secrets differ; 5: 404, the root does not hold the course; "
                        "6: any other answer."),
         QStringLiteral("url"));
-    p.addOptions(
-        {help,      config,         root,          listen,      httpsListen, cert,
-         key,       publicBase,     signOnly,      linkTtl,     shiftEven,   shiftOdd,
-         dev,       maxConnections, headerTimeout, bodyTimeout, idleTimeout, handshakeTimeout,
-         accessLog, check});
+    p.addOptions({help,        config,      root,        listen,           httpsListen,
+                  cert,        key,         publicBase,  signOnly,         linkTtl,
+                  shiftEven,   shiftOdd,    dev,         maxConnections,   headerTimeout,
+                  bodyTimeout, idleTimeout, sendTimeout, handshakeTimeout, accessLog,
+                  check});
 
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -374,6 +376,7 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
     } timeouts[] = {{headerTimeout, "headerTimeout", &c.headerTimeoutMs},
                     {bodyTimeout, "bodyTimeout", &c.bodyTimeoutMs},
                     {idleTimeout, "idleTimeout", &c.idleTimeoutMs},
+                    {sendTimeout, "sendTimeout", &c.sendTimeoutMs},
                     {handshakeTimeout, "handshakeTimeout", &c.handshakeTimeoutMs}};
     for (const auto &t : timeouts) {
         int seconds = 0;

@@ -34,7 +34,8 @@ struct ServerConfig
     int maxConnections = 4096;
     int headerTimeoutMs = 10000;
     int bodyTimeoutMs = 10000;
-    int idleTimeoutMs = 15000;
+    int idleTimeoutMs = 300000; // kept-alive, between requests
+    int sendTimeoutMs = 15000;  // an answer not being read
     int handshakeTimeoutMs = 10000;
     // Which requests get a log line: all, those refused or cut short, none.
     enum class AccessLog { Off, Errors, All };

@@ -260,6 +260,51 @@ private slots:
         QCOMPARE(_server->connectionCount(), 0);
     }
 
+    // A kept connection idles for its own deadline, far past the others (the
+    // head, the body, an answer not read), and the next request goes out on it.
+    void keptAlive_data()
+    {
+        QTest::addColumn<int>("idleMs");
+        QTest::addColumn<int>("pauseMs"); // before the second request
+        QTest::addRow("asks again after an idle spell") << 2000 << 900;
+        QTest::addRow("asks again well into the idle time") << 2000 << 1500;
+    }
+    void keptAlive()
+    {
+        QFETCH(int, idleMs);
+        QFETCH(int, pauseMs);
+        HttpLimits limits;
+        limits.headerTimeoutMs = 300;
+        limits.bodyTimeoutMs = 300;
+        limits.sendTimeoutMs = 300;
+        limits.idleTimeoutMs = idleMs;
+        QVERIFY(start(limits));
+        std::unique_ptr<QTcpSocket> socket(connectTo(_port, nullptr));
+        const QByteArray get = "GET /a HTTP/1.1\r\nHost: x\r\n\r\n";
+        QByteArray in;
+        auto answers = [&]() {
+            in += socket->readAll();
+            return in.count("HTTP/1.1 200 OK");
+        };
+        socket->write(get);
+        QTRY_COMPARE(answers(), 1);
+        QTest::qWait(pauseMs);
+        QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(_server->connectionCount(), 1);
+        socket->write(get);
+        QTRY_COMPARE(answers(), 2);
+        QCOMPARE(_handler->handled, (QByteArrayList{"GET /a", "GET /a"}));
+        // Then closed at the idle deadline, counted from the last answer.
+        QElapsedTimer t;
+        t.start();
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState,
+                                  idleMs + 2000);
+        QVERIFY2(t.elapsed() >= idleMs - 100, QByteArray::number(t.elapsed()));
+        QVERIFY2(t.elapsed() < idleMs + HttpServer::DEADLINE_CHECK_MS + 300,
+                 QByteArray::number(t.elapsed()));
+        QCOMPARE(_server->connectionCount(), 0);
+    }
+
     void full_data()
     {
         QTest::addColumn<bool>("busy");  // the open connections are mid-request
@@ -310,7 +355,7 @@ private slots:
     void cutAnswerLogged()
     {
         HttpLimits limits;
-        limits.idleTimeoutMs = 300;
+        limits.sendTimeoutMs = 300;
         QVERIFY(start(limits));
         std::unique_ptr<QTcpSocket> socket(connectTo(_port, nullptr));
         socket->setReadBufferSize(1);

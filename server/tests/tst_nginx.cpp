@@ -7,9 +7,11 @@
 #include "ServerConfig.h"
 #include "ServerRoutes.h"
 #include "base/UrlCodec.h"
+#include "http/HttpLimits.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -364,6 +366,32 @@ private slots:
         QCOMPARE(int(r.verdict), verdict);
         QVERIFY(!r.message.contains(u"md5="_qs));
         QVERIFY(!r.message.contains(QString::fromLatin1(SECRET)));
+    }
+
+    // nginx keeps an idle client as long as the binary does, the binary's
+    // default is the one its README gives, and nginx lets its connections to
+    // the signers go before the signers would.
+    void keepAliveAsTheBinary()
+    {
+        auto seconds = [](const QString &file, const QString &pattern) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly))
+                return -1;
+            const QRegularExpressionMatch m =
+                QRegularExpression(pattern, QRegularExpression::MultilineOption)
+                    .match(QString::fromUtf8(f.readAll()));
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        const int idle = ServerConfig().idleTimeoutMs / 1000;
+        QVERIFY(idle >= 300);
+        QCOMPARE(HttpLimits().idleTimeoutMs, ServerConfig().idleTimeoutMs);
+        const QString dir = NginxProcess::confDir();
+        QCOMPARE(seconds(dir + u"/vembrik-locations.conf"_qs, u"^keepalive_timeout (\\d+)s;"_qs),
+                 idle);
+        QCOMPARE(seconds(dir + u"/../README.md"_qs, u"`--idle-timeout` \\((\\d+) s\\)"_qs), idle);
+        const int upstream =
+            seconds(dir + u"/vembrik-site.conf"_qs, u"^\\s+keepalive_timeout (\\d+)s;"_qs);
+        QVERIFY(upstream > 0 && upstream < idle);
     }
 
     void accessLogHasNoSignatures()

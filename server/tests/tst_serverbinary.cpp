@@ -143,8 +143,9 @@ private slots:
     {
         const Run r = runToEnd({u"--help"_qs});
         QCOMPARE(r.exitCode, 0);
-        for (const char *option : {"--root", "--listen", "--https-listen", "--cert", "--key",
-                                   "--public-base", "--sign-only", "--link-ttl", "--dev"})
+        for (const char *option :
+             {"--root", "--listen", "--https-listen", "--cert", "--key", "--public-base",
+              "--sign-only", "--link-ttl", "--dev", "--idle-timeout", "--send-timeout"})
             QVERIFY2(r.output.contains(QLatin1String(option)), option);
     }
 

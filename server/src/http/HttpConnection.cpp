@@ -303,7 +303,7 @@ void HttpConnection::answer(HttpReply reply, const HttpRequest *request, bool ke
     } else {
         send(out.constData(), out.size());
     }
-    arm(_limits.idleTimeoutMs);
+    arm(_limits.sendTimeoutMs);
     pump();
 }
 
@@ -377,7 +377,7 @@ void HttpConnection::onBytesWritten(qint64 bytes)
     if (_phase != Phase::Writing)
         return;
     _lastProgress = nowMs();
-    arm(_limits.idleTimeoutMs);
+    arm(_limits.sendTimeoutMs);
     pump();
 }
 

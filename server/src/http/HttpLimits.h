@@ -8,5 +8,8 @@ struct HttpLimits
     int handshakeTimeoutMs = 10000; // TLS
     int headerTimeoutMs = 10000;    // a new connection's head, from its arrival
     int bodyTimeoutMs = 10000;      // from the end of the head
-    int idleTimeoutMs = 15000;      // a kept connection, or an answer not being read
+    // A kept connection between requests: as long as a learner typically
+    // sits in a room, so the next set opens on the same connection.
+    int idleTimeoutMs = 300000;
+    int sendTimeoutMs = 15000; // an answer the client does not read
 };

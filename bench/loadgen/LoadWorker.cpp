@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 LoadWorker::LoadWorker(const Settings &settings) : _s(settings)
 {
     if (!_s.sign) {
@@ -33,6 +35,33 @@ void LoadWorker::start()
         c->next = QRandomGenerator::global()->bounded(qMax<qsizetype>(1, _s.items.size()));
         _connections.append(c);
         connectOne(c);
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(_s.until - Clock::now());
+    QTimer::singleShot(std::max<qint64>(0, left.count()), this, &LoadWorker::stopIdle);
+    QTimer::singleShot(std::max<qint64>(0, left.count()) + GRACE_MS, this, &LoadWorker::stopAll);
+}
+
+void LoadWorker::stopIdle()
+{
+    // A connection still connecting may wait on SYN retries for minutes.
+    for (Connection *c : std::as_const(_connections)) {
+        if (c->finished || c->busy)
+            continue;
+        if (c->socket && !c->connected)
+            ++_result.unfinished;
+        closeOne(c);
+    }
+}
+
+void LoadWorker::stopAll()
+{
+    for (Connection *c : std::as_const(_connections)) {
+        if (c->finished)
+            continue;
+        if (c->busy && c->sentAt >= _s.measureFrom)
+            ++_result.unfinished;
+        closeOne(c);
     }
 }
 
@@ -71,8 +100,12 @@ void LoadWorker::lost(Connection *c)
     }
     if (failed)
         QTimer::singleShot(10, this, [this, c]() {
-            if (!c->socket && !_done)
+            if (c->socket || _done || c->finished)
+                return;
+            if (Clock::now() < _s.until)
                 connectOne(c);
+            else
+                closeOne(c);
         });
     else
         connectOne(c);
@@ -175,6 +208,8 @@ void LoadWorker::onReadyRead(Connection *c)
 void LoadWorker::closeOne(Connection *c)
 {
     dropSocket(c);
+    if (c->finished)
+        return;
     c->finished = true;
     if (!_done && std::all_of(_connections.cbegin(), _connections.cend(),
                               [](const Connection *x) { return x->finished; })) {

@@ -12,7 +12,10 @@ class QTcpSocket;
 // One thread's share of the load: keep-alive connections that each send a
 // request, wait for the whole answer and send the next, until the deadline.
 // A connection the server closes (after "Connection: close", or idle) is
-// opened again, as a client does; one lost mid-request is an error.
+// opened again, as a client does; one lost mid-request is an error. The run
+// ends on time whatever the connections do: at the deadline those between
+// requests or still connecting are closed, and an answer still coming after
+// a grace is counted unfinished.
 class LoadWorker : public QObject
 {
     Q_OBJECT
@@ -41,7 +44,13 @@ public:
         quint64 errors = 0;               // answers other than 200, broken connections
         quint64 bytes = 0;
         quint64 reopened = 0; // connections the server closed between answers
+        // Measured requests still unanswered at the end, and connections
+        // still opening: a server that stops accepting shows here.
+        quint64 unfinished = 0;
     };
+
+    // How long after the deadline an answer under way may still finish.
+    static constexpr int GRACE_MS = 2000;
 
     explicit LoadWorker(const Settings &settings);
     ~LoadWorker() override;
@@ -73,6 +82,9 @@ private:
     void lost(Connection *c);
     void dropSocket(Connection *c);
     void closeOne(Connection *c);
+    // The deadline: idle and connecting ones go; after the grace, every one.
+    void stopIdle();
+    void stopAll();
     QByteArray request(qsizetype item) const;
 
     Settings _s;

@@ -13,7 +13,39 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace {
+
+// Descriptors beyond the connections: Qt's own, the items file, stdio.
+constexpr rlim_t SPARE_DESCRIPTORS = 64;
+
+// Raises the descriptor limit as far as the hard limit allows; false when
+// even that is too low for the connections, with what to do in error.
+bool enoughDescriptors(int connections, QString *error)
+{
+    struct rlimit files;
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return true; // nothing known: let connecting say
+    const rlim_t needed = rlim_t(connections) + SPARE_DESCRIPTORS;
+    if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < needed) {
+        files.rlim_cur =
+            files.rlim_max == RLIM_INFINITY ? needed : std::min(needed, files.rlim_max);
+        (void)::setrlimit(RLIMIT_NOFILE, &files);
+        (void)::getrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur == RLIM_INFINITY || files.rlim_cur >= needed)
+        return true;
+    *error = QStringLiteral("%1 connections need about %2 file descriptors, and this system "
+                            "allows the process %3 (hard limit %4): raise it (ulimit -Hn as "
+                            "root, LimitNOFILE, /etc/security/limits.conf) or use fewer "
+                            "connections")
+                 .arg(connections)
+                 .arg(qulonglong(needed))
+                 .arg(qulonglong(files.rlim_cur))
+                 .arg(qulonglong(files.rlim_max));
+    return false;
+}
 
 QStringList readLines(const QString &path)
 {
@@ -93,6 +125,10 @@ int main(int argc, char *argv[])
 
     const int threadCount = qMax(1, p.value(threads).toInt());
     const int total = qMax(threadCount, p.value(connections).toInt());
+    if (QString error; !enoughDescriptors(total, &error)) {
+        std::fprintf(stderr, "vembrik-loadgen: %s\n", qPrintable(error));
+        return 2;
+    }
     const double seconds = qMax(0.5, p.value(duration).toDouble());
     const auto start = LoadWorker::Clock::now();
     LoadWorker::Settings s;
@@ -125,9 +161,11 @@ int main(int argc, char *argv[])
         workers.append(worker);
         thread->start();
     }
-    // A connection that hangs must not hang the run.
+    // The workers end on their own after the grace; this is the last resort.
     QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(
-                           s.until - LoadWorker::Clock::now() + std::chrono::seconds(10)),
+                           s.until - LoadWorker::Clock::now() +
+                           std::chrono::milliseconds(LoadWorker::GRACE_MS) +
+                           std::chrono::seconds(10)),
                        &app, []() {
                            std::fprintf(stderr, "vembrik-loadgen: connections did not finish\n");
                            QCoreApplication::exit(1);
@@ -139,6 +177,7 @@ int main(int argc, char *argv[])
     quint64 errors = 0;
     quint64 bytes = 0;
     quint64 reopened = 0;
+    quint64 unfinished = 0;
     for (int t = 0; t < threadCount; ++t) {
         pool[t]->quit();
         pool[t]->wait();
@@ -147,14 +186,16 @@ int main(int argc, char *argv[])
         errors += r.errors;
         bytes += r.bytes;
         reopened += r.reopened;
+        unfinished += r.unfinished;
         delete workers[t];
         delete pool[t];
     }
     std::sort(all.begin(), all.end());
-    std::printf("label=%s requests=%zu errors=%llu reopened=%llu rps=%.0f p50_ms=%.3f p99_ms=%.3f "
-                "mbytes_per_s=%.1f connections=%d seconds=%.1f\n",
+    std::printf("label=%s requests=%zu errors=%llu reopened=%llu unfinished=%llu rps=%.0f "
+                "p50_ms=%.3f p99_ms=%.3f mbytes_per_s=%.1f connections=%d seconds=%.1f\n",
                 qPrintable(p.value(label)), all.size(), static_cast<unsigned long long>(errors),
-                static_cast<unsigned long long>(reopened), double(all.size()) / seconds,
+                static_cast<unsigned long long>(reopened),
+                static_cast<unsigned long long>(unfinished), double(all.size()) / seconds,
                 percentileMs(all, 0.50), percentileMs(all, 0.99), double(bytes) / seconds / 1e6,
                 total, seconds);
     return 0;

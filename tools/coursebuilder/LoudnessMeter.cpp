@@ -1,14 +1,18 @@
 #include "LoudnessMeter.h"
 
+#include "TruePeak.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-constexpr int PHASES = 4;
-constexpr int TAPS = 12; // a phase: 12 input samples around the point
+// Blocks summed side by side: their sums do not wait on one another.
+constexpr qsizetype BLOCKS_AT_ONCE = 4;
 
 struct Biquad
 {
@@ -44,64 +48,14 @@ std::array<Biquad, 2> kWeighting(int rate)
     return {shelf, highPass};
 }
 
-// Windowed-sinc interpolation filters for the points between samples.
-const std::array<std::array<double, TAPS>, PHASES> &interpolators()
-{
-    static const auto filters = [] {
-        std::array<std::array<double, TAPS>, PHASES> f{};
-        for (int p = 0; p < PHASES; ++p) {
-            const double frac = double(p) / PHASES;
-            for (int t = 0; t < TAPS; ++t) {
-                const double x = t - (TAPS / 2 - 1) - frac; // distance to the point
-                const double sinc = x == 0.0 ? 1.0 : std::sin(PI * x) / (PI * x);
-                const double window = 0.5 + 0.5 * std::cos(PI * x / (TAPS / 2 + 1));
-                f[p][t] = sinc * window;
-            }
-        }
-        return f;
-    }();
-    return filters;
-}
-
 } // namespace
-
-QVector<float> LoudnessMeter::peaks(const QVector<float> &samples)
-{
-    const auto &filters = interpolators();
-    const qsizetype n = samples.size();
-    QVector<float> out(n);
-    const float *x = samples.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const qsizetype first = i - (TAPS / 2 - 1);
-        // Away from the ends every tap has its sample; no test on the way.
-        const bool inside = first >= 0 && first + TAPS <= n;
-        double peak = std::abs(x[i]);
-        for (int p = 1; p < PHASES; ++p) {
-            double sum = 0;
-            if (inside) {
-                for (int t = 0; t < TAPS; ++t)
-                    sum += x[first + t] * filters[p][t];
-            } else {
-                for (int t = 0; t < TAPS; ++t) {
-                    const qsizetype k = first + t;
-                    if (k >= 0 && k < n)
-                        sum += x[k] * filters[p][t];
-                }
-            }
-            peak = std::max(peak, std::abs(sum));
-        }
-        out[i] = float(peak);
-    }
-    return out;
-}
 
 LoudnessMeter::Result LoudnessMeter::measure(const QVector<float> &samples, int sampleRate)
 {
     Result r;
     if (samples.isEmpty() || sampleRate <= 0)
         return r;
-    const QVector<float> p = peaks(samples);
-    const float top = *std::max_element(p.begin(), p.end());
+    const float top = TruePeak::highest(samples.constData(), samples.size());
     r.truePeak = top > 0 ? 20.0 * std::log10(top) : -100.0;
     r.integrated = integrated(samples, sampleRate);
     return r;
@@ -115,25 +69,48 @@ double LoudnessMeter::integrated(const QVector<float> &samples, int sampleRate)
     const qsizetype block = sampleRate * 4 / 10;
     const qsizetype hop = sampleRate / 10;
     const qsizetype length = std::max<qsizetype>(samples.size(), block);
+    if (hop <= 0)
+        return -70.0;
     std::array<Biquad, 2> k = kWeighting(sampleRate);
-    QVector<double> squares(length);
+    const float *x = samples.constData();
+    const qsizetype n = samples.size();
+    const std::unique_ptr<double[]> squares(new double[size_t(length)]);
+    double *sq = squares.get();
     for (qsizetype i = 0; i < length; ++i) {
-        const double x = i < samples.size() ? samples[i] : 0.0;
-        const double y = k[1].step(k[0].step(x));
-        squares[i] = y * y;
+        const double in = i < n ? x[i] : 0.0;
+        const double y = k[1].step(k[0].step(in));
+        sq[i] = y * y;
     }
-    QVector<double> blocks;
-    for (qsizetype start = 0; start + block <= length; start += hop) {
+    // Each block summed from its start in order, as one loop a block would.
+    const qsizetype count = (length - block) / hop + 1;
+    std::vector<double> blocks(static_cast<size_t>(count));
+    qsizetype b = 0;
+    for (; b + BLOCKS_AT_ONCE <= count; b += BLOCKS_AT_ONCE) {
+        const double *q = sq + b * hop;
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (qsizetype i = 0; i < block; ++i) {
+            s0 += q[i];
+            s1 += q[i + hop];
+            s2 += q[i + 2 * hop];
+            s3 += q[i + 3 * hop];
+        }
+        blocks[size_t(b)] = s0 / block;
+        blocks[size_t(b + 1)] = s1 / block;
+        blocks[size_t(b + 2)] = s2 / block;
+        blocks[size_t(b + 3)] = s3 / block;
+    }
+    for (; b < count; ++b) {
+        const double *q = sq + b * hop;
         double sum = 0;
-        for (qsizetype i = start; i < start + block; ++i)
-            sum += squares[i];
-        blocks << sum / block;
+        for (qsizetype i = 0; i < block; ++i)
+            sum += q[i];
+        blocks[size_t(b)] = sum / block;
     }
     auto loudness = [](double meanSquare) { return -0.691 + 10.0 * std::log10(meanSquare); };
     auto gatedMean = [&](double gate) {
         double sum = 0;
         int count = 0;
-        for (const double z : std::as_const(blocks)) {
+        for (const double z : blocks) {
             if (z > 0 && loudness(z) > gate) {
                 sum += z;
                 ++count;

@@ -16,8 +16,4 @@ public:
     static Result measure(const QVector<float> &samples, int sampleRate);
     // The integrated loudness alone, without the true peak.
     static double integrated(const QVector<float> &samples, int sampleRate);
-
-    // For each sample, the highest level between it and the next one,
-    // found at 4x the sample rate.
-    static QVector<float> peaks(const QVector<float> &samples);
 };

@@ -1,17 +1,18 @@
 #include "SoundLevel.h"
 
+#include "TruePeak.h"
+
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <memory>
+#include <vector>
 
 namespace {
 
 // A dB under the true-peak limit: MP3 encoding adds a few tenths.
 constexpr double CEILING_DB = SoundLevel::MAX_TRUE_PEAK_DBTP - 1.0;
-constexpr double LOOKAHEAD_S = 0.003;
-constexpr double RELEASE_S = 0.080;
 constexpr int TRIES = 8;
 constexpr double MIN_SLOPE = 0.2;
 
@@ -32,32 +33,48 @@ QVector<float> SoundLevel::limited(const QVector<float> &samples, int sampleRate
 {
     const float gain = float(std::pow(10.0, gainDb / 20.0));
     const float ceiling = float(std::pow(10.0, ceilingDb / 20.0));
-    QVector<float> y(samples.size());
-    std::transform(samples.begin(), samples.end(), y.begin(), [gain](float s) { return s * gain; });
-    const QVector<float> p = LoudnessMeter::peaks(y);
-    // Nothing over the ceiling: the limiter would leave every sample as it is.
-    if (std::all_of(p.begin(), p.end(), [ceiling](float v) { return v <= ceiling; }))
-        return y;
-    const qsizetype n = y.size();
-    const qsizetype ahead = std::max<qsizetype>(1, qsizetype(LOOKAHEAD_S * sampleRate));
+    QVector<float> out(samples.size());
+    float *y = out.data();
+    std::transform(samples.begin(), samples.end(), y, [gain](float s) { return s * gain; });
+    const qsizetype n = out.size();
+    const qsizetype ahead = lookAhead(sampleRate);
 
-    // Gain each sample needs; then the least over the samples to come, and
-    // its average over the look-ahead: never above what any sample needs,
-    // and no step.
-    QVector<double> need(n);
-    for (qsizetype i = 0; i < n; ++i)
-        need[i] = p[i] > ceiling ? ceiling / p[i] : 1.0;
+    // Gain each sample needs, looked for only where the level may pass the
+    // ceiling. Nothing over it: the limiter would leave every sample as it is.
+    std::vector<double> need;
+    for (qsizetype from = 0; from < n; from += TruePeak::RUN) {
+        if (TruePeak::runBound(y, n, from) <= ceiling)
+            continue;
+        float points[TruePeak::RUN];
+        TruePeak::run(y, n, from, points);
+        for (qsizetype i = from; i < std::min(n, from + TruePeak::RUN); ++i) {
+            const float p = points[i - from];
+            if (p <= ceiling)
+                continue;
+            if (need.empty())
+                need.assign(size_t(n), 1.0);
+            need[size_t(i)] = ceiling / p;
+        }
+    }
+    if (need.empty())
+        return out;
+
+    // Then the least over the samples to come, and its average over the
+    // look-ahead: never above what any sample needs, and no step.
     // The least over [i, i + ahead], one pass from the end: the queue holds
-    // the indexes whose need may still be the least, rising.
-    QVector<double> least(n);
-    std::deque<qsizetype> window;
+    // the indexes whose need may still be the least, rising. Each index
+    // enters once, so an array holds it.
+    const std::unique_ptr<double[]> least(new double[size_t(n)]);
+    const std::unique_ptr<qsizetype[]> window(new qsizetype[size_t(n)]);
+    qsizetype front = 0; // the queue is window[front, back), oldest first
+    qsizetype back = 0;
     for (qsizetype i = n - 1; i >= 0; --i) {
-        while (!window.empty() && need[window.back()] >= need[i])
-            window.pop_back();
-        window.push_back(i);
-        while (window.front() > i + ahead)
-            window.pop_front();
-        least[i] = need[window.front()];
+        while (back > front && need[size_t(window[back - 1])] >= need[size_t(i)])
+            --back;
+        window[back++] = i;
+        while (window[front] > i + ahead)
+            ++front;
+        least[i] = need[size_t(window[front])];
     }
     const double release = std::exp(-1.0 / (RELEASE_S * sampleRate));
     double sum = 0;
@@ -70,16 +87,19 @@ QVector<float> SoundLevel::limited(const QVector<float> &samples, int sampleRate
         envelope = std::min(smooth, smooth + (envelope - smooth) * release);
         y[i] = float(y[i] * envelope);
     }
-    return y;
+    return out;
 }
 
 bool SoundLevel::level(QVector<float> *samples, int sampleRate, LoudnessMeter::Result *result)
 {
     const QVector<float> input = *samples;
-    LoudnessMeter::Result m = LoudnessMeter::measure(input, sampleRate);
-    *result = m;
-    if (m.integrated <= -70.0)
+    // The input's true peak steers nothing: its loudness alone, unless silent.
+    LoudnessMeter::Result m;
+    m.integrated = LoudnessMeter::integrated(input, sampleRate);
+    if (m.integrated <= -70.0) {
+        *result = LoudnessMeter::measure(input, sampleRate);
         return false;
+    }
     // The limiter takes back part of any gain past its ceiling, the more the
     // louder: each try steers by how much the last change of gain gave.
     double gain = TARGET_LUFS - m.integrated;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
+
 // Brings a sound to the course's one loudness: a gain, and a look-ahead
 // limiter that holds the true peak under a ceiling, tried until the measured
 // result is within the tolerance.
@@ -14,6 +16,13 @@ public:
     static constexpr double TARGET_LUFS = -16.0;
     static constexpr double TOLERANCE_LU = 0.3;
     static constexpr double MAX_TRUE_PEAK_DBTP = -1.0;
+    // The limiter sees this far ahead, and lets go with this time constant.
+    static constexpr double LOOKAHEAD_S = 0.003;
+    static constexpr double RELEASE_S = 0.080;
+    static qsizetype lookAhead(int sampleRate)
+    {
+        return std::max<qsizetype>(1, qsizetype(LOOKAHEAD_S * sampleRate));
+    }
 
     // The recipe, for the input hash of every sound.
     static QString signature();

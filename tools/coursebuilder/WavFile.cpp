@@ -70,11 +70,12 @@ bool WavFile::read(const QString &path, WavFile *out, QString *error)
             }
             const qsizetype frames = size / (2 * channels);
             out->samples.resize(frames);
+            float *to = out->samples.data();
             for (qsizetype i = 0; i < frames; ++i) {
                 float sum = 0;
                 for (int c = 0; c < channels; ++c)
                     sum += qint16(le16(body + 2 * (i * channels + c))) / 32768.0f;
-                out->samples[i] = sum / channels;
+                to[i] = sum / channels;
             }
             return true;
         }
@@ -100,9 +101,15 @@ bool WavFile::write(const QString &path, QString *error) const
     put16(&b, 16);
     b.append("data");
     put32(&b, dataSize);
-    for (const float s : samples)
-        put16(&b,
-              quint16(qint16(std::lround(std::clamp(s, -1.0f, 32767.0f / 32768.0f) * 32768.0f))));
+    // Written in place: appending two bytes at a time cost more than the rest.
+    const qsizetype head = b.size();
+    b.resize(head + qsizetype(dataSize));
+    char *at = b.data() + head;
+    for (const float s : samples) {
+        qToLittleEndian(
+            quint16(qint16(std::lround(std::clamp(s, -1.0f, 32767.0f / 32768.0f) * 32768.0f))), at);
+        at += 2;
+    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size() || !f.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());

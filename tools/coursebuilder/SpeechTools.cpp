@@ -22,6 +22,8 @@ const QString STRESS_RULE = QStringLiteral("stress at syllable start 1");
 constexpr float SILENCE = 0.002f;
 constexpr double EDGE_S = 0.03;
 constexpr double LEAD_S = 0.1;
+// More than any English text takes festival, however loaded the machine.
+constexpr int SECONDS_A_TEXT = 10;
 const QStringList IPA_VOICE = {QStringLiteral("-v"), QStringLiteral("en-us")};
 // Speaks each text file given after it into the WAV file that follows it, at
 // the sample rate after that (0: the voice's own), with the HTS voice a
@@ -188,8 +190,12 @@ bool SpeechTools::speakEnglish(const QList<Speech> &speech, const QString &scrat
             return false;
         }
     }
-    const ToolRunner::Result r =
-        ToolRunner::run(_festival, QStringList{QStringLiteral("--script"), script} + files);
+    // A run speaks many texts: its time grows with them, and with a busy
+    // machine; the deadline only catches a synthesiser that hangs.
+    const int timeoutMs =
+        ToolRunner::DEFAULT_TIMEOUT_MS + int(speech.size()) * SECONDS_A_TEXT * 1000;
+    const ToolRunner::Result r = ToolRunner::run(
+        _festival, QStringList{QStringLiteral("--script"), script} + files, {}, timeoutMs);
     cleanUp();
     if (!r.ok) {
         *error = r.error;

@@ -166,6 +166,7 @@ void FileManager::downLoadFile(const QString &localPath, const QString &remoteUr
 
     QNetworkRequest request(url);
     request.setTransferTimeout(_transferTimeout);
+    RequestLimits::keepAlive(request);
     QNetworkReply *reply = _network->get(request);
     ReplyLimiter::apply(reply, RequestLimits::kindForPath(localPath));
     _downloads.insert(reply, Download{localPath, context, context != nullptr, std::move(onComplete),

@@ -60,6 +60,7 @@ void NetManager::loadURL(const QString &url, QObject *context, TextCallback onCo
 
     QNetworkRequest request(target);
     request.setTransferTimeout(_transferTimeout);
+    RequestLimits::keepAlive(request);
     QNetworkReply *reply = _network->get(request);
     ReplyLimiter::apply(reply, RequestLimits::kindForUrl(url));
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);

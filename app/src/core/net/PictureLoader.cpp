@@ -1,6 +1,7 @@
 #include "net/PictureLoader.h"
 
 #include "net/NetLog.h"
+#include "net/RequestLimits.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -45,6 +46,7 @@ void PictureLoader::load(const QString &url)
     }
     QNetworkRequest request(target);
     request.setTransferTimeout(_deadlineMs);
+    RequestLimits::keepAlive(request);
     _reply = _network->get(request);
     _deadline->start(_deadlineMs);
     connect(_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {

@@ -3,6 +3,7 @@
 #include "appdata/AppSettings.h"
 #include "net/ContentUrl.h"
 
+#include <QNetworkRequest>
 #include <QUrl>
 
 #include <algorithm>
@@ -112,4 +113,10 @@ bool RequestLimits::allowedUrl(const QUrl &url)
 void RequestLimits::setDeadlineScale(double scale)
 {
     deadlineScale() = scale > 0 ? scale : 1.0;
+}
+
+void RequestLimits::keepAlive(QNetworkRequest &request)
+{
+    request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
+                         KEEP_ALIVE_SECONDS);
 }

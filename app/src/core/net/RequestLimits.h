@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QNetworkRequest;
 class QUrl;
 
 // What each kind of request may take: a total deadline and a size cap, beyond
@@ -39,6 +40,12 @@ public:
 
     // https, or http while the allowHttp setting is on; a host is required.
     static bool allowedUrl(const QUrl &url);
+
+    // An idle connection is kept as long as the content server keeps it (a
+    // learner's stay in a room), not Qt's two minutes, so the next set opens
+    // without a new connection.
+    static constexpr int KEEP_ALIVE_SECONDS = 300;
+    static void keepAlive(QNetworkRequest &request);
 
     // Tests shrink every deadline by this factor (1 = as shipped).
     static void setDeadlineScale(double scale);

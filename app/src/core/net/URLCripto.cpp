@@ -138,6 +138,7 @@ void URLCripto::getURL(const QString &path, QObject *context, UrlCallback onComp
 
     QNetworkRequest post(endpoint);
     post.setTransferTimeout(s.transferTimeout);
+    RequestLimits::keepAlive(post);
     post.setHeader(QNetworkRequest::ContentTypeHeader,
                    QByteArrayLiteral("application/x-www-form-urlencoded"));
     // Base64's "+", "/" and "=" must be escaped in a form body.

@@ -3,7 +3,10 @@
 # size, so it stays sharp on a 1080-wide screen), about 4 s, H.264 (main profile,
 # yuv420p) in MP4 with the index at the front, which GStreamer and the phones' players
 # start at once. A few frames become a slideshow with cross-fades; many frames play as an
-# animation spread over the same time.
+# animation spread over the same time. The frames are converted with the BT.601 matrix
+# in limited (TV) range and the stream is tagged so: left untagged, a player guesses
+# BT.709 for a movie this size and the coral plays lighter and yellower. BT.601, not
+# BT.709: Qt 6.4's player draws BT.709 video with its green lifted by about 20 of 255.
 # usage: make_movie.sh FRAMES_DIR OUT.mp4 [SECONDS]
 set -euo pipefail
 frames_dir=${1:?usage: make_movie.sh FRAMES_DIR OUT.mp4 [SECONDS]}
@@ -28,8 +31,10 @@ fi
 mkdir -p "$(dirname "$out")"
 tmp="$out.tmp.mp4"
 trap 'rm -f "$tmp"; rm -rf "$out.seq"' EXIT
-fit="scale=$W:$H:force_original_aspect_ratio=decrease,pad=$W:$H:(ow-iw)/2:(oh-ih)/2:white,setsar=1,format=yuv420p"
+fit="scale=$W:$H:force_original_aspect_ratio=decrease,pad=$W:$H:(ow-iw)/2:(oh-ih)/2:white,setsar=1"
+fit+=",scale=out_color_matrix=bt601:out_range=tv,format=yuv420p"
 encode=(-c:v libx264 -profile:v main -preset medium -crf 22 -pix_fmt yuv420p
+        -colorspace smpte170m -color_primaries smpte170m -color_trc smpte170m -color_range tv
         -movflags +faststart -an -map_metadata -1 -fflags +bitexact -threads 2)
 
 if [ "$n" -le 8 ]; then

@@ -1,7 +1,9 @@
 // The sound effects and the intro movie: valid files that Qt Multimedia plays here.
 #include <QAudioOutput>
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,6 +57,42 @@ QStringList boxes(const QString &path)
     return names;
 }
 
+// The frame of the movie at 2 s (frame 48 of 24 a second), decoded as the
+// app's player decodes it.
+QImage playerFrameAt2s(const QString &path)
+{
+    QMediaPlayer player;
+    QVideoSink sink;
+    player.setVideoOutput(&sink);
+    QImage image;
+    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&](const QVideoFrame &frame) {
+        if (image.isNull() && frame.isValid() && frame.startTime() >= 1999000)
+            image = frame.toImage().convertToFormat(QImage::Format_RGB32);
+    });
+    player.setSource(QUrl::fromLocalFile(path));
+    player.play();
+    if (!QTest::qWaitFor([&] { return !image.isNull(); }, 10000))
+        qWarning() << "no frame at 2 s";
+    player.stop();
+    return image;
+}
+
+// The same frame as ffmpeg decodes it, reading the file's colour tags.
+QImage ffmpegFrameAt2s(const QString &path, QSize size)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), {"-v", "error", "-ss", "2.0", "-i", path, "-frames:v", "1",
+                                       "-pix_fmt", "rgb24", "-f", "rawvideo", "-"});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return {};
+    const QByteArray raw = p.readAllStandardOutput();
+    if (raw.size() != size.width() * size.height() * 3)
+        return {};
+    return QImage(reinterpret_cast<const uchar *>(raw.constData()), size.width(), size.height(),
+                  size.width() * 3, QImage::Format_RGB888)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 class TestAssetMedia : public QObject
@@ -66,6 +104,8 @@ private slots:
     void soundEffects();
     void movieFile();
     void moviePlays();
+    void movieColours_data();
+    void movieColours();
     void foldersNextToTheApp();
 };
 
@@ -120,6 +160,11 @@ void TestAssetMedia::movieFile()
     const QJsonObject video = streams.first().toObject();
     QCOMPARE(video.value("codec_name").toString(), QStringLiteral("h264"));
     QCOMPARE(video.value("pix_fmt").toString(), QStringLiteral("yuv420p"));
+    // Tagged, so that no player guesses: BT.601 in limited range.
+    QCOMPARE(video.value("color_space").toString(), QStringLiteral("smpte170m"));
+    QCOMPARE(video.value("color_primaries").toString(), QStringLiteral("smpte170m"));
+    QCOMPARE(video.value("color_transfer").toString(), QStringLiteral("smpte170m"));
+    QCOMPARE(video.value("color_range").toString(), QStringLiteral("tv"));
     // Twice the movie's design size, 480 x 856.
     QCOMPARE(video.value("width").toInt(), 960);
     QCOMPARE(video.value("height").toInt(), 1712);
@@ -152,6 +197,55 @@ void TestAssetMedia::moviePlays()
     QVERIFY(player.duration() >= 3000 && player.duration() <= 5000);
     QCOMPARE(player.error(), QMediaPlayer::NoError);
     player.stop();
+}
+
+void TestAssetMedia::movieColours_data()
+{
+    QTest::addColumn<bool>("ffmpeg");
+    QTest::addColumn<QColor>("colour");
+    for (bool ffmpeg : {false, true}) {
+        const char *decoder = ffmpeg ? "ffmpeg" : "player";
+        // The brand coral, the page's cream and the cat's orange as drawn.
+        QTest::addRow("%s, coral", decoder) << ffmpeg << QColor(225, 103, 107);
+        QTest::addRow("%s, cream", decoder) << ffmpeg << QColor(255, 238, 231);
+        QTest::addRow("%s, orange", decoder) << ffmpeg << QColor(243, 178, 122);
+    }
+}
+
+// A colour drawn in a frame plays as itself: the mean over the inside of its
+// flat areas (away from edges, where 4:2:0 blurs the colour) within 4 a channel.
+void TestAssetMedia::movieColours()
+{
+    QFETCH(bool, ffmpeg);
+    QFETCH(QColor, colour);
+    const QImage drawn(ASSETS + QStringLiteral("/movie-frames/intro_048.png"));
+    QCOMPARE(drawn.size(), QSize(960, 1712));
+    const QString movie = ASSETS + QStringLiteral("/movie/intro.mp4");
+    const QImage played = ffmpeg ? ffmpegFrameAt2s(movie, drawn.size()) : playerFrameAt2s(movie);
+    QCOMPARE(played.size(), drawn.size());
+    const QRgb want = colour.rgb() & 0xFFFFFF;
+    const auto same = [&](int x, int y) { return (drawn.pixel(x, y) & 0xFFFFFF) == want; };
+    double sum[3] = {0, 0, 0};
+    int n = 0;
+    for (int y = 8; y < drawn.height() - 8; y += 3) {
+        for (int x = 8; x < drawn.width() - 8; x += 3) {
+            if (!same(x, y) || !same(x - 8, y - 8) || !same(x + 8, y - 8) || !same(x - 8, y + 8) ||
+                !same(x + 8, y + 8))
+                continue;
+            const QRgb got = played.pixel(x, y);
+            sum[0] += qRed(got);
+            sum[1] += qGreen(got);
+            sum[2] += qBlue(got);
+            ++n;
+        }
+    }
+    QVERIFY2(n > 500, qPrintable(QString::number(n)));
+    const QColor mean(qRound(sum[0] / n), qRound(sum[1] / n), qRound(sum[2] / n));
+    const QString seen = QStringLiteral("drawn %1, played %2").arg(colour.name(), mean.name());
+    QVERIFY2(qAbs(mean.red() - colour.red()) <= 4 && qAbs(mean.green() - colour.green()) <= 4 &&
+                 qAbs(mean.blue() - colour.blue()) <= 4,
+             qPrintable(seen));
+    qInfo().noquote() << seen;
 }
 
 void TestAssetMedia::foldersNextToTheApp()

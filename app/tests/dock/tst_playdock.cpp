@@ -17,6 +17,8 @@
 #include "view/container/PopUpManager.h"
 #include "view/fx/PlayDock.h"
 
+#include <QElapsedTimer>
+#include <QMediaPlayer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -379,6 +381,82 @@ private slots:
         QCOMPARE(dock->sliderValue(), PlayDock::SLIDER_MIN);
         QCOMPARE(ended.size(), 0);
         QVERIFY(!FileManager::checkFileExit(ContentPaths::nagSoundPath(idx)));
+    }
+
+    // A download that fails once the signed URL is in: the toast, and the
+    // dock back to idle at once (not spinning until the fetch's deadline), so
+    // that play tries again.
+    void failedDownloadReturnsToIdle_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("wordStored");
+        QTest::addRow("word sound") << PlayDock::NAG_MODE << false;
+        QTest::addRow("nag sound") << PlayDock::NAG_MODE << true;
+        QTest::addRow("sentence sound") << PlayDock::SENTENCE_MODE << true;
+    }
+    void failedDownloadReturnsToIdle()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, wordStored);
+        if (wordStored)
+            QVERIFY(_storage->write(ContentPaths::wordSoundPath(14), SoundCourse::tone(300, 880)));
+        // The signer hands out a link to a file that is not there.
+        TestHttpServer fake;
+        QVERIFY(fake.listen());
+        fake.route("/10", TestHttpServer::Response{200, URLCripto::encrypt(URLCripto::SimpleEncrypt(
+                                                            fake.url("/content/gone.mp3")))});
+        AppSettings::setSetting("remoteUrl", fake.url("/10"));
+        auto dock = makeDock(14, mode);
+        QSignalSpy word(dock.get(), &PlayDock::wordSoundStarted);
+        QSignalSpy ended(dock.get(), &PlayDock::completePlay);
+        QSignalSpy spin(dock.get(), &PlayDock::spinningChanged);
+        QElapsedTimer clock;
+        clock.start();
+        dock->pressPlay();
+        // Spun while fetching, then stopped.
+        QTRY_VERIFY_WITH_TIMEOUT(spin.size() >= 2 && !dock->spinning(), 5000);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(_fakes.toast->texts.contains(FileManager::NETWORK_TOAST));
+        QVERIFY(!dock->hasMainSound());
+        QVERIFY(!dock->isPlay());
+        QCOMPARE(dock->playPicture(), PlayDock::PLAY_PICTURE);
+        QCOMPARE(dock->sliderValue(), PlayDock::SLIDER_MIN);
+        QCOMPARE(openDialog(), nullptr);
+        QCOMPARE(dock->loader()->pendingCount(), 0);
+
+        // Idle for real: with the server's files back, play plays it all.
+        _course.use();
+        dock->pressPlay();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, PLAY_TIMEOUT);
+        QCOMPARE(word.size(), wordStored ? 2 : 1);
+    }
+
+    // Terminated while the word sound plays (the pager left): the word is
+    // heard to its end, even with the dock gone, and nothing follows it.
+    void terminateLetsTheWordSoundFinish()
+    {
+        auto dock = makeDock(15);
+        QSignalSpy audible(dock.get(), &PlayDock::wordSoundAudible);
+        QSignalSpy main(dock.get(), &PlayDock::mainSoundRequested);
+        dock->pressPlay();
+        QTRY_COMPARE_WITH_TIMEOUT(audible.size(), 1, PLAY_TIMEOUT);
+        dock->terminate();
+        dock.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<QMediaPlayer> word =
+            qApp->findChild<QMediaPlayer *>(QStringLiteral("finishingWordSound"));
+        QVERIFY(word);
+        QCOMPARE(word->playbackState(), QMediaPlayer::PlayingState);
+        bool reachedEnd = false;
+        connect(word, &QMediaPlayer::mediaStatusChanged, this,
+                [&reachedEnd](QMediaPlayer::MediaStatus status) {
+                    reachedEnd = reachedEnd || status == QMediaPlayer::EndOfMedia;
+                });
+        // Played through, then let go.
+        QTRY_VERIFY_WITH_TIMEOUT(!word, PLAY_TIMEOUT);
+        QVERIFY(reachedEnd);
+        QCOMPARE(main.size(), 0);
+        QVERIFY(qApp->findChildren<QMediaPlayer *>().isEmpty());
     }
 
     void terminateWhileDownloadingPlaysNothing()

@@ -10,8 +10,10 @@
 #include "view/container/ConfirmDialog.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMediaPlayer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -339,12 +341,41 @@ void PlayDock::terminate()
         _mp3Loader->disconnect(this);
         _mp3Loader->pause();
     }
+    releaseWordSound();
     if (_loader) {
         _loader->terminate();
         _loader->deleteLater();
         _loader = nullptr;
     }
     setSpinning(false);
+}
+
+void PlayDock::releaseWordSound()
+{
+    if (!_wordPlayer)
+        return;
+    QMediaPlayer *player = _wordPlayer;
+    _wordPlayer = nullptr;
+    _wordOutput = nullptr;
+    player->disconnect(this);
+    if (player->playbackState() != QMediaPlayer::PlayingState) {
+        player->deleteLater();
+        return;
+    }
+    // The owner drops the dock at once; a word already under way is heard to
+    // its end, so the player outlives the dock and then goes.
+    player->setParent(QCoreApplication::instance());
+    player->setObjectName(QStringLiteral("finishingWordSound"));
+    connect(player, &QMediaPlayer::mediaStatusChanged, player,
+            [player](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
+                    player->deleteLater();
+            });
+    connect(player, &QMediaPlayer::errorOccurred, player, &QObject::deleteLater);
+    // Whatever happens to the stream, it is gone soon after its length.
+    const qint64 left = std::max<qint64>(0, player->duration() - player->position());
+    QTimer::singleShot(int(std::min<qint64>(left, WORD_SOUND_MAX_MS)) + 2000, player,
+                       &QObject::deleteLater);
 }
 
 void PlayDock::pressPlay()

@@ -48,6 +48,8 @@ public:
     static constexpr int SLIDER_MAX = 100;
     static constexpr int SLIDER_END = SLIDER_MAX - 1;
     static constexpr int REPEAT_MODES = 3;
+    // No word sound of the course is longer; one left playing is dropped after.
+    static constexpr int WORD_SOUND_MAX_MS = 10000;
 
     explicit PlayDock(QObject *parent = nullptr);
     ~PlayDock() override;
@@ -129,6 +131,8 @@ private:
     void setSpinning(bool spinning);
     void applyRepeatMode(int mode);
     void playWordSound(const QUrl &url);
+    // Lets a word sound under way finish on its own after terminate.
+    void releaseWordSound();
 
     QString _currentStudyMode = NAG_MODE;
     int _currentRepeatMode = 0;

@@ -5,30 +5,33 @@
 namespace {
 
 // The app's palette: cream, charcoal, coral, with the tints it pairs them with.
+// The page is laid out 640 px wide, the app's design width (the app zooms it to
+// the screen), in sizes near the cards'; small text at 4.5:1 or more on cream.
 const char *const STYLE = R"(
 *{box-sizing:border-box}
 html{-webkit-text-size-adjust:100%}
 body{margin:0;background:#FFF7EE;color:#3B3A40;font-family:"Noto Sans CJK KR","Noto Sans KR",
 "Apple SD Gothic Neo","Malgun Gothic","NanumGothic",system-ui,-apple-system,"Roboto",sans-serif;
-font-size:17px;line-height:1.6;word-break:keep-all;overflow-wrap:anywhere}
-main{max-width:640px;margin:0 auto;padding:16px 18px 40px}
-form{display:flex;gap:8px;margin:0 0 20px}
-input{flex:1;min-width:0;font:inherit;padding:8px 12px;border:1px solid #EBDCCB;border-radius:12px;
+font-size:26px;line-height:1.6;word-break:keep-all;overflow-wrap:anywhere}
+main{max-width:640px;margin:0 auto;padding:20px 24px 48px}
+form{display:flex;gap:10px;margin:0 0 24px}
+input{flex:1;min-width:0;font:inherit;padding:8px 14px;border:1px solid #D9C7B4;border-radius:14px;
 background:#FFFFFF;color:inherit}
-button{font:inherit;padding:8px 16px;border:0;border-radius:12px;background:#E1676B;color:#FFFFFF}
-h1{margin:0;font-size:32px;line-height:1.2;color:#E1676B}
-.pron{margin:6px 0 0;color:#8C8580}
-.trans{margin:12px 0 0;font-size:20px;font-weight:bold}
-section{margin-top:24px}
-h2{margin:0 0 8px;padding-bottom:4px;font-size:15px;color:#E1676B;border-bottom:1px solid #EBDCCB}
+input::placeholder{color:#6F6964}
+button{font:inherit;padding:8px 20px;border:0;border-radius:14px;background:#B93E44;color:#FFFFFF}
+h1{margin:0;font-size:48px;line-height:1.2;color:#E1676B}
+.pron{margin:6px 0 0;color:#6F6964}
+.trans{margin:12px 0 0;font-size:30px;font-weight:bold}
+section{margin-top:28px}
+h2{margin:0 0 10px;padding-bottom:4px;font-size:22px;color:#B93E44;border-bottom:1px solid #EBDCCB}
 p{margin:0}
-.ex{margin:0 0 14px}
-.ko{color:#8C8580}
-ul{list-style:none;margin:0;padding:0;display:flex;flex-wrap:wrap;gap:8px}
-ul a{display:inline-block;padding:6px 16px;border-radius:999px;background:#FBE3E0;color:#C44A4F;
+.ex{margin:0 0 16px}
+.ko{color:#6F6964}
+ul{list-style:none;margin:0;padding:0;display:flex;flex-wrap:wrap;gap:10px}
+ul a{display:inline-block;padding:6px 18px;border-radius:999px;background:#FDEEEB;color:#B93E44;
 text-decoration:none}
-.notice{margin-top:56px;text-align:center}
-.notice .big{font-size:20px;font-weight:bold;margin-bottom:8px}
+.notice{margin-top:64px;text-align:center}
+.notice .big{font-size:30px;font-weight:bold;margin-bottom:10px}
 )";
 
 QString searchLink(const QString &word)

@@ -44,14 +44,14 @@ Item {
         // The room the shown word bar takes above the text.
         property real extraInset: 0
 
-        onMovementStarted: follower.running = true
-        onMovementEnded: follower.running = false
-        onContentYChanged: {
-            if (follower.running)
-                follower.step();
-        }
+        // A new touch starts the follower afresh, even while the text still
+        // moves from the last one.
+        onMovementStarted: follower.restart()
+        onMovementEnded: follower.stop()
         onDraggingChanged: {
-            if (!textArea.dragging)
+            if (textArea.dragging)
+                follower.restart();
+            else
                 wordBar.settle();
         }
 
@@ -177,11 +177,12 @@ Item {
         }
     }
 
-    // Follows the pull while the text is touched or moving: a step on every
-    // change of the scroll position (at most once a frame).
-    QtObject {
+    // Follows the pull while the text is touched or moving, every frame: a
+    // text held pushed up keeps pushing the shown bar away.
+    FrameAnimation {
         id: follower
-        property bool running: false
+        objectName: "wordBarFollower"
+        onTriggered: follower.step()
 
         function step() {
             const scrollY = textArea.contentY;

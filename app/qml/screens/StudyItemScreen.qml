@@ -15,6 +15,7 @@ ScreenView {
             cards.currentIndex = page;
         }
         onScrollRequested: function (page) {
+            cards.turningTo = page;
             cards.currentIndex = page;
         }
         onDockSlideRequested: dockSlide.start()
@@ -45,12 +46,30 @@ ScreenView {
         model: pager.pages
         enabled: !pager.isWebViewOpen
 
-        onMovementStarted: pager.pageTurnStarted(cards.currentIndex)
+        // The page an animated scroll is heading for; -1 when none.
+        property int turningTo: -1
+
+        onMovementStarted: {
+            cards.turningTo = -1;
+            pager.pageTurnStarted(cards.currentIndex);
+        }
         onMovementEnded: pager.pageTurnFinished(cards.currentIndex)
 
         delegate: StudyItemContainer {
             id: cardDelegate
             height: cardDelegate.ListView.view.height
+        }
+    }
+
+    // An animated scroll raises no movement signals: its end is seen here.
+    FrameAnimation {
+        running: cards.turningTo >= 0
+        onTriggered: {
+            const page = cards.turningTo;
+            if (cards.moving || Math.abs(cards.contentX - cards.originX - page * cards.width) > 0.5)
+                return;
+            cards.turningTo = -1;
+            pager.pageTurnFinished(page);
         }
     }
 

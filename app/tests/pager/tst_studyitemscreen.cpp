@@ -21,6 +21,9 @@
 #include "view/screens/StudyItemScreen.h"
 #include "view/screens/StudyRoomScreen.h"
 
+#include <QElapsedTimer>
+#include <QMediaPlayer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -368,6 +371,88 @@ private slots:
             QTest::qWait(300);
             QCOMPARE(word.size(), 0);
         }
+    }
+
+    // An automatic turn is a page turn: the dock is dimmed and locked from its
+    // start until the view reports the pager at rest.
+    void automaticTurnDimsAndLocksTheDock()
+    {
+        LocalSaveData::setLatestRepeatMode(1);
+        openSet(4, 1023, 1, 0, {0, 1, 2}, 0);
+        auto pager = showPager();
+        PlayDock *dock = pager->dock();
+        QVERIFY(dock->isEnabled() && !dock->islocked());
+        QSignalSpy word(dock, &PlayDock::wordSoundStarted);
+        emit dock->completePlay(PlayDock::NAG_MODE);
+        QCOMPARE(pager->pageNum(), 1);
+        QVERIFY(!dock->isEnabled());
+        QVERIFY(dock->islocked());
+        // The learner's play does nothing while the page moves.
+        dock->pressPlay();
+        QTest::qWait(100);
+        QCOMPARE(word.size(), 0);
+        pager->pageTurnFinished(1);
+        QVERIFY(dock->isEnabled());
+        QVERIFY(!dock->islocked());
+        QCOMPARE(pager->title(), QStringLiteral("  2/3"));
+        QVERIFY(pager->hasDelayedPlay());
+        QTRY_COMPARE_WITH_TIMEOUT(word.size(), 1, 5000);
+    }
+
+    // The pause before the next word is never short of a second.
+    void pauseBeforeTheNextWordIsAFullSecond()
+    {
+        LocalSaveData::setLatestRepeatMode(1);
+        openSet(4, 1023, 1, 0, allItems(), 0);
+        auto pager = showPager();
+        PlayDock *dock = pager->dock();
+        QElapsedTimer clock;
+        QList<qint64> pauses;
+        // The delayed play hands the dock its word first.
+        connect(dock, &PlayDock::currentIdxWordChanged, this,
+                [&] { pauses << clock.nsecsElapsed() / 1000; });
+        for (int turn = 1; turn <= 6; ++turn) {
+            clock.start();
+            emit dock->completePlay(PlayDock::NAG_MODE);
+            QCOMPARE(pager->pageNum(), turn);
+            QTRY_COMPARE_WITH_TIMEOUT(pauses.size(), turn, 3000);
+            pager->pageTurnFinished(turn);
+        }
+        QStringList shown;
+        for (qint64 us : std::as_const(pauses)) {
+            shown << QString::number(us);
+            QVERIFY2(us >= 1000 * 1000, qPrintable(QStringLiteral("%1 us").arg(us)));
+        }
+        qInfo().noquote() << "pauses (us):" << shown.join(QLatin1Char(' '));
+    }
+
+    // Leaving while the word sound plays: the word finishes, nothing follows.
+    void leavingLetsTheWordSoundFinish()
+    {
+        openSet(4, 1023, 1, 0, {0, 1, 2}, 0);
+        auto pager = showPager();
+        PlayDock *dock = pager->dock();
+        QSignalSpy audible(dock, &PlayDock::wordSoundAudible);
+        QSignalSpy main(dock, &PlayDock::mainSoundRequested);
+        dock->pressPlay();
+        QTRY_COMPARE_WITH_TIMEOUT(audible.size(), 1, 15000);
+        pager->backKey();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!pager->dock());
+        QCOMPARE(main.size(), 0);
+        QPointer<QMediaPlayer> word =
+            qApp->findChild<QMediaPlayer *>(QStringLiteral("finishingWordSound"));
+        QVERIFY(word);
+        QCOMPARE(word->playbackState(), QMediaPlayer::PlayingState);
+        bool reachedEnd = false;
+        connect(word, &QMediaPlayer::mediaStatusChanged, this,
+                [&reachedEnd](QMediaPlayer::MediaStatus status) {
+                    reachedEnd = reachedEnd || status == QMediaPlayer::EndOfMedia;
+                });
+        QTRY_VERIFY_WITH_TIMEOUT(!word, 5000);
+        QVERIFY(reachedEnd);
+        QVERIFY(qApp->findChildren<QMediaPlayer *>().isEmpty());
+        pager->dispose();
     }
 
     void leavingCancelsTheDelayedPlay()

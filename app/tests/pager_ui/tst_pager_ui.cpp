@@ -17,11 +17,21 @@
 #include "view/screens/MainScreen.h"
 #include "view/screens/StudyItemScreen.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QJSEngine>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+
+#include <cmath>
 
 using M = MainScreen;
 
@@ -52,6 +62,68 @@ QQuickItem *childNamed(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// Takes what a script run in the web view returns.
+class ScriptResult : public QObject
+{
+    Q_OBJECT
+public:
+    QString text;
+    bool done = false;
+    Q_INVOKABLE void take(const QVariant &value)
+    {
+        text = value.toString();
+        done = true;
+    }
+};
+
+// The page's texts as the web view draws them: colour on the colour behind,
+// the font size, and the page's zoom.
+const char *const PAGE_PROBE = R"((function () {
+  function ground(el) {
+    for (; el; el = el.parentElement) {
+      var c = getComputedStyle(el).backgroundColor;
+      if (c && c !== 'transparent' && !/rgba\(.*, 0\)$/.test(c)) return c;
+    }
+    return 'rgb(255, 255, 255)';
+  }
+  var texts = [];
+  document.querySelectorAll('h1, h2, p, a, button, input[type=search]').forEach(function (el) {
+    var s = getComputedStyle(el);
+    var label = (el.value || el.textContent || '').trim();
+    if (!label) return;
+    texts.push({what: el.tagName.toLowerCase() + (el.className ? '.' + el.className : '') +
+                ' "' + label.slice(0, 16) + '"', color: s.color, ground: ground(el),
+                size: parseFloat(s.fontSize)});
+  });
+  return JSON.stringify({zoom: parseFloat(getComputedStyle(document.documentElement).zoom) || 1,
+                         ratio: window.devicePixelRatio, texts: texts});
+})())";
+
+QColor cssColour(const QString &css)
+{
+    static const QRegularExpression rgb(QStringLiteral("rgba?\\((\\d+), (\\d+), (\\d+)"));
+    const auto m = rgb.match(css);
+    return m.hasMatch()
+               ? QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt())
+               : QColor();
+}
+
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -308,6 +380,131 @@ private slots:
         QVERIFY(_driver->waitFor([&] { return !screen->isWebViewOpen(); }, 3000));
         QVERIFY(!ProcessIndicator::shared()->visible());
         QCOMPARE(_driver->currentScreen(), M::STUDY_ITEM_SCREEN);
+    }
+
+    // With the bar shown, pushing the text up 40 units pushes the bar away:
+    // the follower runs every frame, not only when the text moves.
+    void pushingTheTextHidesTheBar()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QQuickItem *bar = currentCardItem(QStringLiteral("wordBar"));
+        QQuickItem *text = currentCardItem(QStringLiteral("textArea"));
+        QVERIFY(bar && text);
+        pullDown(text, 180);
+        QVERIFY(_driver->waitFor([&] { return bar->property("offset").toReal() == -5.0; }, 3000));
+        QVERIFY(bar->property("shown").toBool());
+        QTest::qWait(300);
+        pullDown(text, -40);
+        QVERIFY(_driver->waitFor([&] { return !text->property("moving").toBool(); }, 3000));
+        QTest::qWait(200);
+        QVERIFY(!bar->property("shown").toBool());
+        QVERIFY2(bar->property("offset").toReal() <= -90.0,
+                 qPrintable(bar->property("offset").toString()));
+        QCOMPARE(text->property("extraInset").toReal(), -5.0);
+        _driver->screenshot(QStringLiteral("pager-word-bar-pushed"));
+    }
+
+    // Play all turns the page by itself: the dock is dimmed and locked while
+    // the page moves, then the next word plays after its pause.
+    void automaticTurnDimsAndLocksTheDock()
+    {
+        openSetOne();
+        handOver(0, true);
+        StudyItemScreen *screen = pager();
+        PlayDock *dock = screen->dock();
+        QVERIFY(dock);
+        struct State
+        {
+            bool enabled;
+            bool locked;
+            int page;
+            qint64 ms;
+        };
+        QList<State> states;
+        QElapsedTimer clock;
+        clock.start();
+        // Both are set by then, in either direction.
+        connect(dock, &PlayDock::islockedChanged, this, [&] {
+            states.append(
+                {dock->isEnabled(), dock->islocked(), screen->pageNum(), clock.elapsed()});
+        });
+        QSignalSpy word(dock, &PlayDock::wordSoundStarted);
+        QVERIFY(_driver->waitFor([&] { return screen->pageNum() == 1; }, 20000));
+        QVERIFY(_driver->waitFor([&] { return dock->isEnabled(); }, 3000));
+        _driver->screenshot(QStringLiteral("pager-auto-turn"));
+        QVERIFY(states.size() >= 2);
+        const State dimmed = states.at(states.size() - 2);
+        const State back = states.last();
+        // Dimmed as the turn from the first page starts, back on the second.
+        QVERIFY(!dimmed.enabled && dimmed.locked);
+        QCOMPARE(dimmed.page, 0);
+        QVERIFY(back.enabled && !back.locked);
+        QCOMPARE(back.page, 1);
+        // Dimmed while the page moved (300 ms), not for the whole pause.
+        QVERIFY2(back.ms - dimmed.ms >= 100 && back.ms - dimmed.ms < 1000,
+                 qPrintable(QString::number(back.ms - dimmed.ms)));
+        QCOMPARE(screen->title(), QStringLiteral("  2/10"));
+        const int idx1 =
+            StudyData::wordIndex(StudyData::currentMonth(), StudyData::currentDay(), 1);
+        const QString file1 =
+            ContentPaths::fileName(QStringLiteral("word"), QStringLiteral("mp3"), idx1);
+        QVERIFY(_driver->waitFor(
+            [&] { return !word.isEmpty() && word.last().first().toUrl().path().endsWith(file1); },
+            5000));
+    }
+
+    // What the dictionary page draws: its CSS pixel a design unit (the page
+    // zoomed to the design space), the translation at the size of the card's,
+    // and every text but the headword at 4.5:1 or more against its ground.
+    void dictionaryPageAtTheAppsScaleAndReadable()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        const qreal cardTrans =
+            currentCardItem(QStringLiteral("trans"))->property("font").value<QFont>().pixelSize();
+        StudyItemScreen *screen = pager();
+        screen->showWeb(QStringLiteral("word1"));
+        QVERIFY(_driver->waitFor([&] { return screen->webCloseEnabled(); }, 30000));
+        QQuickItem *web = _driver->find(QStringLiteral("dictionaryWebView"));
+        QVERIFY(web);
+        QJSEngine *engine = qmlEngine(web);
+        QVERIFY(engine);
+        ScriptResult result;
+        QJSEngine::setObjectOwnership(&result, QJSEngine::CppOwnership);
+        const QJSValue take = engine->newQObject(&result).property(QStringLiteral("take"));
+        QVERIFY(QMetaObject::invokeMethod(web, "runJavaScript",
+                                          Q_ARG(QString, QString::fromLatin1(PAGE_PROBE)),
+                                          Q_ARG(QJSValue, take)));
+        QVERIFY(_driver->waitFor([&] { return result.done; }, 10000));
+        const QJsonObject page = QJsonDocument::fromJson(result.text.toUtf8()).object();
+        QVERIFY2(!page.isEmpty(), qPrintable(result.text));
+        // Device pixels of one CSS pixel, in design units.
+        const double deviceScale = _driver->window()->width() / 640.0;
+        const double unit =
+            page.value("zoom").toDouble() * page.value("ratio").toDouble() / deviceScale;
+        QVERIFY2(qAbs(unit - 1.0) < 0.02, qPrintable(QString::number(unit)));
+        QStringList unreadable;
+        double trans = 0;
+        for (const QJsonValue &v : page.value("texts").toArray()) {
+            const QJsonObject t = v.toObject();
+            const QString what = t.value("what").toString();
+            if (what.startsWith(QLatin1String("p.trans")))
+                trans = t.value("size").toDouble() * unit;
+            if (what.startsWith(QLatin1String("h1")))
+                continue; // the headword, large
+            const double ratio = contrast(cssColour(t.value("color").toString()),
+                                          cssColour(t.value("ground").toString()));
+            if (ratio < 4.5)
+                unreadable << QStringLiteral("%1 %2:1").arg(what).arg(ratio, 0, 'f', 2);
+        }
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral(", "))));
+        QVERIFY2(trans >= 0.85 * cardTrans && trans <= 1.15 * cardTrans,
+                 qPrintable(QStringLiteral("page %1, card %2").arg(trans).arg(cardTrans)));
+        QTest::qWait(500);
+        _driver->screenshot(QStringLiteral("pager-dictionary"));
     }
 
     void failingDictionaryPageCloses()

@@ -36,6 +36,8 @@ StudyItemScreen::StudyItemScreen(QObject *parent)
     : BaseScreen(parent), _pages(new StudyItemPageModel(this))
 {
     _delayedPlay.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the pause is a full second.
+    _delayedPlay.setTimerType(Qt::PreciseTimer);
     _delayedPlay.setInterval(nextPageDelayMs);
     connect(&_delayedPlay, &QTimer::timeout, this, [this] {
         StudyItemContainer *card = currentCard();
@@ -299,6 +301,9 @@ void StudyItemScreen::onCompletePlay()
     if (CacheSaveData::isRepeatAll()) {
         if (_pageNum >= _cards.size() - 1)
             return;
+        // An automatic turn is a page turn like a drag: the dock stays dimmed
+        // and locked until the view reports the scroll at rest.
+        pageTurnStarted(_pageNum + 1);
         setPage(_pageNum + 1);
         emit scrollRequested(_pageNum);
         StudyItemContainer *card = currentCard();

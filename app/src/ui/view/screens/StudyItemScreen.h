@@ -95,7 +95,7 @@ signals:
     void webChanged();
     // The view jumps to page without animation (opening).
     void jumpRequested(int page);
-    // The view scrolls to page, animated.
+    // The view scrolls to page, animated, and reports pageTurnFinished at rest.
     void scrollRequested(int page);
     // The view slides the dock up into its place.
     void dockSlideRequested();

@@ -63,6 +63,39 @@ ScreenView {
         }
     }
 
+    // A failed text stopped the list below its last row: say so and offer the rest.
+    Item {
+        objectName: "listStoppedNotice"
+        y: rows.y + rows.contentHeight - rows.contentY
+        width: 640
+        height: 220
+        visible: list.stopped
+
+        Text {
+            objectName: "listStopped"
+            y: 30
+            width: 640
+            horizontalAlignment: Text.AlignHCenter
+            text: list.stoppedText
+            font.family: Theme.mainFontFamily
+            font.pixelSize: 28
+            color: Theme.darkTextColor
+        }
+
+        StyledButton {
+            objectName: "btnRetryList"
+            y: 100
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 220
+            height: 85
+            styleName: "dialog-button"
+            text: list.retryLabel
+            Accessible.role: Accessible.Button
+            Accessible.name: "남은 단어 다시 불러오기"
+            onClicked: list.pressRetry()
+        }
+    }
+
     ScreenHeader {
         id: header
         z: 2
@@ -138,6 +171,9 @@ ScreenView {
             anchors.verticalCenter: parent.verticalCenter
             anchors.verticalCenterOffset: 5
             visible: list.playAllVisible
+            // Nothing to play until every row is in.
+            enabled: list.ready
+            opacity: list.ready ? 1 : 0.4
             picture: list.playAllPicture
             name: "전체 재생"
             onTapped: list.pressPlayAll()
@@ -148,6 +184,8 @@ ScreenView {
             x: 455
             anchors.verticalCenter: parent.verticalCenter
             anchors.verticalCenterOffset: 5
+            enabled: list.ready
+            opacity: list.ready ? 1 : 0.4
             picture: "StBtnPlaySel_n"
             name: "선택 재생"
             onTapped: list.pressPlaySelected()

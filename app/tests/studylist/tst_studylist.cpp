@@ -457,6 +457,68 @@ private slots:
         QCOMPARE(_content->textRequests(), before + 14); // words 13 to 19, two texts each
     }
 
+    // The server fails a text once: the list says it stopped, and retry goes
+    // on from that text without asking again for the rows already in.
+    void retryLoadsTheRest_data()
+    {
+        QTest::addColumn<bool>("sentenceOnly");
+        QTest::addRow("nag text fails") << false;
+        QTest::addRow("sentence text fails") << true;
+    }
+    void retryLoadsTheRest()
+    {
+        QFETCH(bool, sentenceOnly);
+        if (sentenceOnly)
+            _content->missingSentences.insert(13);
+        else
+            _content->missing.insert(13);
+        pressSet(1);
+        StudyListScreen list;
+        QSignalSpy sent(&list, &BaseScreen::navigate);
+        list.initialize();
+        QVERIFY(!list.stopped());
+        QTRY_VERIFY(list.stopped());
+        QCOMPARE(list.rows()->rowCount(), 3);
+        QVERIFY(!list.ready());
+        QVERIFY(!ProcessIndicator::shared()->visible());
+        // Play all does nothing on a stopped list.
+        list.pressPlayAll();
+        QCOMPARE(sent.size(), 0);
+
+        _content->missing.clear();
+        _content->missingSentences.clear();
+        const int before = _content->textRequests();
+        list.pressRetry();
+        QVERIFY(!list.stopped());
+        QVERIFY(ProcessIndicator::shared()->visible());
+        QTRY_VERIFY(list.ready());
+        QVERIFY(!list.stopped());
+        QVERIFY(!ProcessIndicator::shared()->visible());
+        QCOMPARE(list.rows()->rowCount(), 10);
+        QCOMPARE(StudyData::curStudyListItems().size(), 10);
+        for (int k = 0; k < 10; ++k)
+            QCOMPARE(StudyData::curStudyListItems().at(k).idxWord, 10 + k);
+        QVERIFY(StudyData::curStudyListItems().at(3).sentenceText.contains("Sentence 13."));
+        // Words 13 to 19, two texts each; less the nag text of 13 when it came.
+        QCOMPARE(_content->textRequests(), before + 14 - (sentenceOnly ? 1 : 0));
+        list.pressPlayAll();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().first().toString(), MainScreen::STUDY_ITEM_SCREEN);
+    }
+
+    void retryOnlyAfterAStop()
+    {
+        pressSet(1);
+        StudyListScreen list;
+        open(list);
+        const int before = _content->textRequests();
+        list.pressRetry();
+        QTest::qWait(100);
+        QCOMPARE(_content->textRequests(), before);
+        QCOMPARE(list.rows()->rowCount(), 10);
+        QVERIFY(!ProcessIndicator::shared()->visible());
+    }
+
     void selectionKeepsTheOrderOfTaps()
     {
         seed(1, 513, 0, 0);

@@ -288,6 +288,39 @@ private slots:
         QCOMPARE(StudyData::selectedItemsSEQ().size(), n);
     }
 
+    // The server fails a text once: the list says it stopped, play all is
+    // dimmed, and the retry button loads the rest.
+    void textFailingOnceStopsTheListAndRetryLoadsTheRest()
+    {
+        seed({});
+        startOnStudyRoom();
+        const QString text = _driver->contentRoot() + "/" + ContentPaths::nagTextPath(3);
+        QVERIFY(QFile::rename(text, text + ".away"));
+        QVERIFY(_driver->tap("set0"));
+        QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+        QVERIFY(_driver->waitFor([&] { return list() && list()->stopped(); }));
+        QVERIFY(_driver->waitForItem("btnRetryList"));
+        QTest::qWait(600);
+        QCOMPARE(list()->rows()->rowCount(), 3);
+        QVERIFY(_driver->find("listStopped")->isVisible());
+        QCOMPARE(_driver->text("listStopped"), StudyListScreen::STOPPED_TEXT);
+        QVERIFY(!_driver->find("btnPlayAll")->isEnabled());
+        QVERIFY(_driver->find("btnPlayAll")->opacity() < 1);
+        _driver->screenshot("study-list-stopped");
+
+        QVERIFY(QFile::rename(text + ".away", text));
+        QVERIFY(_driver->tap("btnRetryList"));
+        QVERIFY(_driver->waitFor([&] { return list()->ready(); }));
+        QCOMPARE(list()->rows()->rowCount(), 10);
+        QVERIFY(!list()->stopped());
+        QVERIFY(!_driver->find("listStopped") || !_driver->find("listStopped")->isVisible());
+        QVERIFY(_driver->find("btnPlayAll")->isEnabled());
+        QTest::qWait(600);
+        _driver->screenshot("study-list-retried");
+        QVERIFY(_driver->tap("btnPlayAll"));
+        QVERIFY(_driver->waitForScreen(M::STUDY_ITEM_SCREEN));
+    }
+
     void missingTextStopsTheListAndItsBackButtonLeaves()
     {
         seed({});

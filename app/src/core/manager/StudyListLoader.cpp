@@ -23,6 +23,7 @@ bool StudyListLoader::setData(bool isFavorList)
 {
     ++_run;
     _loadCanceled = false;
+    _stopped = false;
     _isFavorList = isFavorList;
     _items.clear();
     _position = 0;
@@ -56,6 +57,19 @@ void StudyListLoader::cancel()
     ++_run;
     _loadCanceled = true;
     _loading = false;
+    _stopped = false;
+}
+
+bool StudyListLoader::resume()
+{
+    if (!_stopped || _loadCanceled || _position >= _wordIdx.size())
+        return false;
+    _stopped = false;
+    _loading = true;
+    ProcessIndicator::shared()->setVisible(true);
+    // The row's nag text may be in already and only its sentence text missing.
+    getTextData(_items.size() > _position ? SEN : NAG);
+    return true;
 }
 
 void StudyListLoader::createWordIdx()
@@ -134,6 +148,7 @@ void StudyListLoader::fail(quint64 run, const QString &why)
     qCWarning(lcStudyList) << "study list not loaded:" << why;
     ++_run;
     _loading = false;
+    _stopped = true;
     ProcessIndicator::shared()->setVisible(false);
     emit loadFailed();
 }

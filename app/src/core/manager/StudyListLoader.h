@@ -31,6 +31,11 @@ public:
     // loadCanceled, and a text still in flight is dropped when it arrives.
     void cancel();
     bool loadCanceled() const { return _loadCanceled; }
+    // A text failed and the loading stopped there (see loadFailed).
+    bool isStopped() const { return _stopped; }
+    // Goes on from the text that failed, keeping the rows so far; false when
+    // the loading has not stopped.
+    bool resume();
 
     const QList<StudyListItem> &items() const { return _items; }
     const QList<int> &wordIdx() const { return _wordIdx; }
@@ -68,5 +73,6 @@ private:
     int _position = 0;
     bool _loading = false;
     bool _loadCanceled = false;
+    bool _stopped = false;
     quint64 _run = 0;
 };

@@ -47,6 +47,7 @@ StudyListScreen::StudyListScreen(QObject *parent)
     connect(_loader, &StudyListLoader::rowLoaded, this,
             [this](int, const StudyListItem &item) { onRowLoaded(item); });
     connect(_loader, &StudyListLoader::loadCompleted, this, &StudyListScreen::onLoadCompleted);
+    connect(_loader, &StudyListLoader::loadFailed, this, [this] { setStopped(true); });
 }
 
 StudyListScreen::~StudyListScreen() = default;
@@ -92,6 +93,7 @@ void StudyListScreen::stopLoading()
     if (_loader->isLoading())
         Root::loaderInd()->setVisible(false);
     _loader->cancel();
+    setStopped(false);
 }
 
 int StudyListScreen::mask() const
@@ -132,8 +134,25 @@ void StudyListScreen::onRowLoaded(const StudyListItem &item)
 
 void StudyListScreen::onLoadCompleted()
 {
+    setStopped(false);
     _ready = true;
     emit readyChanged();
+}
+
+void StudyListScreen::setStopped(bool stopped)
+{
+    if (_stopped == stopped)
+        return;
+    _stopped = stopped;
+    emit stoppedChanged();
+}
+
+void StudyListScreen::pressRetry()
+{
+    if (!_stopped || _left)
+        return;
+    if (_loader->resume())
+        setStopped(false);
 }
 
 void StudyListScreen::pressRow(int position)

@@ -34,6 +34,9 @@ class StudyListScreen : public BaseScreen
     Q_PROPERTY(bool reserveVisible READ reserveVisible NOTIFY barChanged)
     Q_PROPERTY(bool playAllVisible READ playAllVisible NOTIFY modeChanged)
     Q_PROPERTY(QString playAllPicture READ playAllPicture NOTIFY barChanged)
+    Q_PROPERTY(bool stopped READ stopped NOTIFY stoppedChanged)
+    Q_PROPERTY(QString stoppedText READ stoppedText CONSTANT)
+    Q_PROPERTY(QString retryLabel READ retryLabel CONSTANT)
 
 public:
     static inline const QString MODE_SHOW_STUDY = QStringLiteral("modeShowStudy");
@@ -45,6 +48,8 @@ public:
     static inline const QString CANCEL_QUESTION =
         QStringLiteral("확인을 누르시면\n복습 예약 알림이 취소됩니다.");
     static inline const QString NOTHING_SELECTED = QStringLiteral("선택된 단어가 없습니다.");
+    static inline const QString STOPPED_TEXT = QStringLiteral("단어를 다 불러오지 못했습니다.");
+    static inline const QString RETRY_LABEL = QStringLiteral("재시도");
 
     explicit StudyListScreen(QObject *parent = nullptr);
     ~StudyListScreen() override;
@@ -59,6 +64,8 @@ public:
     Q_INVOKABLE void pressCancel();
     Q_INVOKABLE void pressReserve();
     Q_INVOKABLE void pressSettings();
+    // Loads the rest of a list stopped by a failed text.
+    Q_INVOKABLE void pressRetry();
 
     QString title() const { return _title; }
     QString backLabel() const;
@@ -73,6 +80,9 @@ public:
     bool reserveVisible() const { return _bar.reserveVisible; }
     bool playAllVisible() const { return _mode == MODE_SHOW_STUDY; }
     QString playAllPicture() const { return _bar.playAllPicture; }
+    bool stopped() const { return _stopped; }
+    QString stoppedText() const { return STOPPED_TEXT; }
+    QString retryLabel() const { return RETRY_LABEL; }
     const StudyListBar &bar() const { return _bar; }
     StudyListLoader *loader() const { return _loader; }
 
@@ -81,10 +91,12 @@ signals:
     void modeChanged();
     void readyChanged();
     void barChanged();
+    void stoppedChanged();
 
 private:
     void onRowLoaded(const StudyListItem &item);
     void onLoadCompleted();
+    void setStopped(bool stopped);
     // The one way the loading is stopped: the back key and disposal.
     void stopLoading();
     void leaveSelectionMode();
@@ -105,6 +117,7 @@ private:
     QString _title;
     QString _mode = MODE_SHOW_STUDY;
     bool _ready = false;
+    bool _stopped = false;
     bool _left = false;
     StudyListBar _bar;
     QList<int> _selectionOrder;

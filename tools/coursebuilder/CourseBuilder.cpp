@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -146,6 +147,7 @@ int CourseBuilder::run()
     if (!fromEspeak.isEmpty())
         say(QStringLiteral("pronunciations from espeak-ng, not in the lexicon: %1")
                 .arg(fromEspeak.join(QStringLiteral(", "))));
+    reportRelatedWithoutPage(source.rows());
     say(QStringLiteral("built words %1-%2 (%3 words) into %4 in %5 s")
             .arg(_options.range.first)
             .arg(_options.range.last)
@@ -153,6 +155,38 @@ int CourseBuilder::run()
             .arg(_options.outDir)
             .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
     return BuildOptions::OK;
+}
+
+void CourseBuilder::reportRelatedWithoutPage(const QList<CourseRow> &course) const
+{
+    // The server's dictionary has a page for the course's headwords only, as
+    // it looks them up: spaces simplified, case folded.
+    const auto key = [](const QString &word) { return word.simplified().toCaseFolded(); };
+    QSet<QString> headwords;
+    for (const CourseRow &row : course)
+        headwords.insert(key(row.word));
+    int links = 0;
+    int dead = 0;
+    QSet<QString> seen;
+    QStringList words;
+    for (const CourseRow &row : std::as_const(_rows)) {
+        for (const QString &related : row.related) {
+            ++links;
+            if (headwords.contains(key(related)))
+                continue;
+            ++dead;
+            if (!seen.contains(key(related))) {
+                seen.insert(key(related));
+                words << related;
+            }
+        }
+    }
+    if (dead > 0)
+        say(QStringLiteral("related words without a dictionary page (not course words): %1 of %2 "
+                           "links: %3")
+                .arg(dead)
+                .arg(links)
+                .arg(words.join(QStringLiteral(", "))));
 }
 
 bool CourseBuilder::needsMaking(const QString &path, const QString &hash) const

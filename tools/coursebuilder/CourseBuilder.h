@@ -44,6 +44,8 @@ private:
     // Runs the planned jobs and records the made ones; false if any failed.
     bool runPlanned(const QString &label, const QList<Planned> &planned, int *made);
     bool saveState();
+    // Says which related words of the built rows lead to no dictionary page.
+    void reportRelatedWithoutPage(const QList<CourseRow> &course) const;
     void removeLeftovers() const;
 
     BuildOptions _options;

@@ -766,6 +766,41 @@ private slots:
         }
     }
 
+    // The dictionary has pages for course words only: the others are named,
+    // once each, whatever their case; a build of some words reports theirs.
+    void relatedWordsWithoutAPage_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("report");
+        QTest::addRow("both words") << u"0-2"_qs << u"2 of 6 links: Zorblat"_qs;
+        QTest::addRow("the word with the course's links only") << u"1"_qs << QString();
+    }
+    void relatedWordsWithoutAPage()
+    {
+        QFETCH(QString, words);
+        QFETCH(QString, report);
+        QTemporaryDir dir;
+        CourseFixture source;
+        QVERIFY(source.make(dir.filePath(u"src"_qs), false));
+        QJsonObject apple = CourseFixture::row(0);
+        apple[u"related"_qs] = QJsonArray{u"River"_qs, u"Zorblat"_qs};
+        QJsonObject river = CourseFixture::row(1);
+        river[u"related"_qs] = QJsonArray{u"apple"_qs, u"GREEN"_qs};
+        QJsonObject green = CourseFixture::row(2);
+        green[u"related"_qs] = QJsonArray{u"zorblat"_qs, u"river"_qs};
+        QVERIFY(source.writeCourse(
+            {CourseFixture::line(apple), CourseFixture::line(river), CourseFixture::line(green)}));
+        const BuilderRun r =
+            BuilderRun::run({u"--source"_qs, source.dir, u"--out"_qs, dir.filePath(u"out"_qs),
+                             u"--words"_qs, words, u"--no-sounds"_qs});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        const QString line = u"related words without a dictionary page (not course words): "_qs;
+        if (report.isEmpty())
+            QVERIFY2(!r.output.contains(line), qPrintable(r.output));
+        else
+            QVERIFY2(r.output.contains(line + report + u'\n'), qPrintable(r.output));
+    }
+
     // What the Korean voice is handed for every explanation of the course:
     // no Latin letter, and no final that would still have to be nasalised.
     void koreanVoiceGetsPronouncedSpelling()

@@ -41,16 +41,23 @@ Window {
             color: Theme.stageColor
         }
 
+        // From the first frame on, until the study room (or whichever screen
+        // comes first after the intro) has faded in over it.
+        DisplaySplash {
+            anchors.fill: parent
+            visible: RootBackend.splashVisible
+        }
+
         NavigatorView {
             id: navigatorView
             anchors.fill: parent
             navigator: RootBackend.navigator
             enabled: RootBackend.touchable
-        }
-
-        DisplaySplash {
-            anchors.fill: parent
-            visible: RootBackend.splashVisible
+            // The intro screen draws nothing: the splash shows through it.
+            onScreenShown: function (id) {
+                if (id !== "showIntroScreen")
+                    RootBackend.screenDrawn();
+            }
         }
 
         PopUpLayer {

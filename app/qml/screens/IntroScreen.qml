@@ -1,8 +1,8 @@
 import QtQuick
 import Vembrik
 
-// The navigator's root screen: nothing to see; it restores the selection and
-// moves on to the study room.
+// The navigator's root screen: nothing to see (the splash beneath shows
+// through); it restores the selection and moves on to the study room.
 ScreenView {
     id: screen
 
@@ -10,10 +10,5 @@ ScreenView {
 
     IntroScreenBackend {
         id: intro
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.cardColor
     }
 }

@@ -12,6 +12,9 @@ Item {
     property ScreenBackend currentBackend: null
     property Item leaving: null
 
+    // A screen's transition to it is over: it is drawn in full.
+    signal screenShown(string id)
+
     readonly property var screenViews: ({
             "showIntroScreen": "../screens/IntroScreen.qml",
             "showChapterListScreen": "../screens/LessonListScreen.qml",
@@ -55,6 +58,9 @@ Item {
             old.enabled = false;
             view.leaving = old;
         }
+        screen.transitionFinished.connect(function () {
+            view.screenShown(id);
+        });
         transitions.run(screen, old, transition);
         backend.initialize();
     }

@@ -149,8 +149,11 @@ void Root::start(AssetManager *assets, std::function<void()> continuation)
 
 void Root::showSplashAndSpinner(AssetManager *assets)
 {
-    _splashVisible = true;
-    emit splashVisibleChanged();
+    // On show from the display layer's first frame already.
+    if (!_splashVisible) {
+        _splashVisible = true;
+        emit splashVisibleChanged();
+    }
     _assets = assets;
     loaderInd()->setVisible(true);
 }
@@ -291,11 +294,18 @@ void Root::showNavigator()
     _navigator = new MainScreen(this);
     emit navigatorChanged();
     _navigator->initialize();
-    _splashVisible = false;
-    emit splashVisibleChanged();
     loaderInd()->setVisible(false);
     setTouchable(true);
     emit startFinished();
+}
+
+void Root::screenDrawn()
+{
+    // Before the navigator the splash is all there is (a forced update stays on it).
+    if (!_navigator || !_splashVisible)
+        return;
+    _splashVisible = false;
+    emit splashVisibleChanged();
 }
 
 void Root::forceUpdate()

@@ -86,7 +86,11 @@ public:
     // the remote settings file; continuation runs once the services exist.
     void start(AssetManager *assets, std::function<void()> continuation);
 
+    // The display layer starts on the splash, so its first frame is never a
+    // bare stage; the splash goes once the navigator's first screen is drawn
+    // over it in full (the view reports that through screenDrawn()).
     bool splashVisible() const { return _splashVisible; }
+    Q_INVOKABLE void screenDrawn();
     bool touchable() const { return _touchable; }
     void setTouchable(bool touchable);
     MainScreen *navigator() const { return _navigator; }
@@ -124,7 +128,7 @@ private:
     std::unique_ptr<AtlasTheme> _theme;
     CustomTheme *_customTheme = nullptr;
     MainScreen *_navigator = nullptr;
-    bool _splashVisible = false;
+    bool _splashVisible = true;
     bool _touchable = false;
     bool _waitingForUpdate = false;
     bool _errorShown = false;

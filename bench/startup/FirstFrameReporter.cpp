@@ -94,28 +94,45 @@ void FirstFrameReporter::watchWindow(QQuickWindow *window, Root *root)
         });
     }
 
-    // A frame shows the study room only when its scene was synchronised after
-    // the screen was pushed; the render thread may be swapping an older one.
+    // What a frame shows is what was synchronised into it: the scene is read
+    // at the sync (the UI thread waits then), reported when that frame swaps.
     connect(
-        window, &QQuickWindow::beforeSynchronizing, this,
-        [this] {
-            if (_studyRoomShown)
-                _synced = true;
-        },
+        window, &QQuickWindow::beforeSynchronizing, this, [this] { inspectScene(); },
         Qt::DirectConnection);
     connect(
         window, &QQuickWindow::frameSwapped, this,
         [this] {
-            if (!_synced)
-                return;
-            if (!_roomFrame.exchange(true)) {
-                const double ms = msSinceLaunch();
+            const double ms = msSinceLaunch();
+            if (_roomSynced && !_roomFrame.exchange(true)) {
                 QMetaObject::invokeMethod(
                     this, [this, ms] { print("room-frame", ms); }, Qt::QueuedConnection);
             }
-            QMetaObject::invokeMethod(this, &FirstFrameReporter::checkShown, Qt::QueuedConnection);
+            if (_shownSynced && !_shownFrame.exchange(true)) {
+                QMetaObject::invokeMethod(
+                    this, [this, ms] { reportShown(ms); }, Qt::QueuedConnection);
+            }
         },
         Qt::DirectConnection);
+}
+
+// Called while the UI thread waits for the sync: its items may be read.
+void FirstFrameReporter::inspectScene()
+{
+    if (!_studyRoomShown || _shownSynced)
+        return;
+    // Items declared in the window are the window's children, not its content item's.
+    if (!_room)
+        _room = _window->findChild<QQuickItem *>(MainScreen::STUDY_ROOM_SCREEN);
+    if (!_room)
+        return;
+    // The room's first pixels: it is fading in, no longer at opacity 0.
+    if (_room->isVisible() && _room->opacity() > 0)
+        _roomSynced = true;
+    // Shown: opaque, the splash gone, and the set strip faded in and touchable.
+    auto *strip = _room->findChild<QQuickItem *>(QStringLiteral("setStrip"));
+    if (_room->opacity() >= 1 && strip && strip->opacity() >= 1 && strip->isEnabled() &&
+        _root->touchable() && !_root->splashVisible())
+        _shownSynced = true;
 }
 
 void FirstFrameReporter::watchNavigator(Root *root)
@@ -129,17 +146,9 @@ void FirstFrameReporter::watchNavigator(Root *root)
     });
 }
 
-// After a frame: is the room opaque and does it take touches?
-void FirstFrameReporter::checkShown()
+void FirstFrameReporter::reportShown(double ms)
 {
-    if (_done || !_window || !_root)
-        return;
-    // Items declared in the window are the window's children, not its content item's.
-    auto *room = _window->findChild<QQuickItem *>(MainScreen::STUDY_ROOM_SCREEN);
-    if (!room || room->opacity() < 1 || !_root->touchable() || _root->splashVisible())
-        return;
-    _done = true;
-    print("room-shown", msSinceLaunch());
+    print("room-shown", ms);
     if (!qEnvironmentVariableIsEmpty("VEMBRIK_QUIT_AFTER_FIRST_FRAME"))
         QCoreApplication::quit();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickItem>
 #include <atomic>
 
 class QQuickWindow;
@@ -13,9 +15,11 @@ class VembrikEnglish;
 // (VEMBRIK_LAUNCH_NS, CLOCK_MONOTONIC before exec):
 //   splash-frame  the first splash painted
 //   wait-end      the fixed splash wait over (Root starts)
-//   room-frame    the first swapped frame showing the study room
-//   room-shown    the study room fully shown (its fade done) and touchable
-// then quits. With VEMBRIK_SKIP_MOVIE set, a first run's movie ends at once.
+//   room-frame    the first swapped frame showing the study room (its fade begun)
+//   room-shown    the first swapped frame with the room and its set strip opaque,
+//                 the splash gone and the strip touchable
+// then quits when VEMBRIK_QUIT_AFTER_FIRST_FRAME is set. With
+// VEMBRIK_SKIP_MOVIE set, a first run's movie ends at once.
 class FirstFrameReporter : public QObject
 {
     Q_OBJECT
@@ -31,7 +35,8 @@ private:
     void watchSplash(QWindow *window);
     void watchWindow(QQuickWindow *window, Root *root);
     void watchNavigator(Root *root);
-    void checkShown();
+    void inspectScene();
+    void reportShown(double ms);
     void print(const char *what, double ms);
 
     VembrikEnglish &_entry;
@@ -39,8 +44,11 @@ private:
     Root *_root = nullptr;
     // Set on the UI thread, read on the render thread.
     std::atomic<bool> _studyRoomShown{false};
-    std::atomic<bool> _synced{false};
+    // Set on the render thread during a sync.
+    QPointer<QQuickItem> _room;
+    std::atomic<bool> _roomSynced{false};
+    std::atomic<bool> _shownSynced{false};
     std::atomic<bool> _roomFrame{false};
+    std::atomic<bool> _shownFrame{false};
     bool _splashReported = false;
-    bool _done = false;
 };

@@ -1,7 +1,8 @@
 // The yardstick for the app's start: a window that imports the same Qt modules,
 // makes a media player and shows a text in the app's font. Prints
 // "first-frame <ms since the launcher's stamp>" to stderr at its first swapped
-// frame and quits.
+// frame, and quits then when VEMBRIK_QUIT_AFTER_FIRST_FRAME is set (a screen
+// read from outside needs the window to stay).
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -39,18 +40,20 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
     std::atomic<bool> reported{false};
+    const bool quit = !qEnvironmentVariableIsEmpty("VEMBRIK_QUIT_AFTER_FIRST_FRAME");
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &app,
-        [&reported, &app] {
+        [&reported, &app, quit] {
             if (reported.exchange(true))
                 return;
             const double ms = msSinceLaunch();
             QMetaObject::invokeMethod(
                 &app,
-                [ms] {
+                [ms, quit] {
                     std::fprintf(stderr, "first-frame %.1f\n", ms);
                     std::fflush(stderr);
-                    QCoreApplication::quit();
+                    if (quit)
+                        QCoreApplication::quit();
                 },
                 Qt::QueuedConnection);
         },

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 DelayProxy::DelayProxy(quint16 upstreamPort, int delayMs, QObject *parent)
-    : QObject(parent), _upstreamPort(upstreamPort), _delayMs(delayMs)
+    : QObject(parent), _server(this), _upstreamPort(upstreamPort), _delayMs(delayMs)
 {
     connect(&_server, &QTcpServer::newConnection, this, &DelayProxy::accept);
 }
@@ -26,7 +26,7 @@ void DelayProxy::accept()
             QPointer<QTcpSocket> target(to);
             QObject::connect(from, &QTcpSocket::readyRead, from, [from, target, delay] {
                 const QByteArray data = from->readAll();
-                QTimer::singleShot(delay, [target, data] {
+                QTimer::singleShot(delay, Qt::PreciseTimer, from, [target, data] {
                     if (target)
                         target->write(data);
                 });
@@ -36,7 +36,8 @@ void DelayProxy::accept()
         pipe(upstream, client);
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
         connect(upstream, &QTcpSocket::disconnected, client, [client, delay] {
-            QTimer::singleShot(delay + 5, client, [client] { client->disconnectFromHost(); });
+            QTimer::singleShot(delay + 5, Qt::PreciseTimer, client,
+                               [client] { client->disconnectFromHost(); });
         });
     }
 }

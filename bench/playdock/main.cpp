@@ -17,6 +17,7 @@
 #include <QAudioOutput>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMediaPlayer>
@@ -26,9 +27,12 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -53,11 +57,48 @@ double median(QList<double> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
+// Runs the event loop until done() holds, checking every millisecond: the test
+// library's waits sleep 10 ms at a time, which would count in every figure.
+bool spinUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || elapsed.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    if (!done()) {
+        poll.start();
+        loop.exec();
+    }
+    return done();
+}
+
 bool waitReply(QNetworkReply *reply)
 {
-    return QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000) &&
+    return spinUntil([reply] { return reply->isFinished(); }, 10000) &&
            reply->error() == QNetworkReply::NoError;
 }
+
+// The proxy's own thread, stopped (the proxy deleted there) on every way out.
+struct ProxyThread
+{
+    QThread thread;
+    DelayProxy *proxy = nullptr;
+
+    ~ProxyThread()
+    {
+        if (proxy)
+            QMetaObject::invokeMethod(
+                proxy, [p = proxy] { delete p; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+};
 
 } // namespace
 
@@ -85,10 +126,18 @@ int main(int argc, char *argv[])
     probe.listen(QHostAddress::LocalHost);
     const quint16 serverPort = probe.serverPort();
     probe.close();
-    DelayProxy proxy(serverPort, DELAY_MS);
-    if (!proxy.listen())
+    // On its own thread: the dock's and the floor's work must not hold its timers.
+    ProxyThread proxyThread;
+    proxyThread.thread.start();
+    proxyThread.proxy = new DelayProxy(serverPort, DELAY_MS);
+    proxyThread.proxy->moveToThread(&proxyThread.thread);
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        proxyThread.proxy, [&] { listening = proxyThread.proxy->listen(); },
+        Qt::BlockingQueuedConnection);
+    if (!listening)
         return 1;
-    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(proxy.port());
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(proxyThread.proxy->port());
     QString error;
     const auto config = ServerConfig::fromArguments({"server", "--root", content.path(), "--listen",
                                                      QStringLiteral("127.0.0.1:%1").arg(serverPort),
@@ -121,7 +170,7 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         dock.pressPlay();
-        if (!QTest::qWaitFor([&] { return audible; }, 15000)) {
+        if (!spinUntil([&] { return audible; }, 15000)) {
             std::fprintf(stderr, "bench-dock: run %d never played\n", i);
             return 1;
         }
@@ -136,7 +185,7 @@ int main(int argc, char *argv[])
     QNetworkAccessManager net;
     {
         QNetworkReply *warm = net.get(QNetworkRequest(QUrl(base + "/content/word/none")));
-        if (!QTest::qWaitFor([warm] { return warm->isFinished(); }, 10000))
+        if (!spinUntil([warm] { return warm->isFinished(); }, 10000))
             return 1;
         warm->deleteLater();
     }
@@ -175,7 +224,7 @@ int main(int argc, char *argv[])
         t.start();
         player.setSource(QUrl::fromLocalFile(local));
         player.play();
-        if (!QTest::qWaitFor([&] { return audible; }, 15000))
+        if (!spinUntil([&] { return audible; }, 15000))
             return 1;
         decodeMs << double(t.nsecsElapsed()) / 1e6;
         player.stop();

@@ -93,6 +93,8 @@ void FirstFrameReporter::watchWindow(QQuickWindow *window, Root *root)
                 movie->end();
         });
     }
+    if (IntroMovie *movie = _entry.introMovie())
+        connect(movie, &IntroMovie::ended, this, [this] { print("movie-end", msSinceLaunch()); });
 
     // What a frame shows is what was synchronised into it: the scene is read
     // at the sync (the UI thread waits then), reported when that frame swaps.

@@ -17,9 +17,10 @@ class VembrikEnglish;
 //   wait-end      the fixed splash wait over (Root starts)
 //   room-frame    the first swapped frame showing the study room (its fade begun)
 //   room-shown    the first swapped frame with the room and its set strip opaque,
-//                 the splash gone and the strip touchable
-// then quits when VEMBRIK_QUIT_AFTER_FIRST_FRAME is set. With
-// VEMBRIK_SKIP_MOVIE set, a first run's movie ends at once.
+//                 the splash gone and the strip touchable (the app quits then
+//                 when VEMBRIK_QUIT_AFTER_FIRST_FRAME is set)
+//   movie-end     a first run's intro movie ended
+// With VEMBRIK_SKIP_MOVIE set, a first run's movie ends at once.
 class FirstFrameReporter : public QObject
 {
     Q_OBJECT

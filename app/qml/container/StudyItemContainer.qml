@@ -16,26 +16,50 @@ Item {
 
     width: 640
 
-    // The card's light text needs a dark ground on the pale backdrop.
+    // Around the card: how far it stands from the page's edges and its text
+    // from its own edges.
+    readonly property int cardMargin: 24
+    readonly property int cardPadding: 28
+    // Where the card ends on the page, for what the page lays under it.
+    readonly property real sheetBottom: cardSheet.y + cardSheet.height
+
+    // The card: a white sheet on the page, as tall as its text (up to the
+    // text area); it moves down with the text when the word bar is shown.
     Rectangle {
-        x: 30
-        y: 10
-        width: 580
-        height: cardView.textAreaHeight + 30
+        id: cardShadow
+        x: cardSheet.x
+        y: cardSheet.y + 4
+        width: cardSheet.width
+        height: cardSheet.height
+        radius: cardSheet.radius
+        color: Theme.darkTextColor
+        opacity: 0.08
+        visible: cardView.card.active
+    }
+
+    Rectangle {
+        id: cardSheet
+        objectName: "cardSheet"
+        x: cardView.cardMargin
+        y: 10 + textArea.extraInset
+        width: 640 - 2 * cardView.cardMargin
+        height: textArea.height + 2 * (textArea.y - cardSheet.y)
         radius: 24
-        color: "#4E3B3B"
-        opacity: 0.9
+        color: "white"
+        border.color: "#EBDCCB"
+        border.width: 2
         visible: cardView.card.active
     }
 
     Flickable {
         id: textArea
         objectName: "textArea"
-        x: 50
-        y: 30 + textArea.extraInset
-        width: 540
-        height: cardView.textAreaHeight - textArea.extraInset
-        contentHeight: column.height + 50
+        x: cardView.cardMargin + cardView.cardPadding
+        y: 10 + 24 + textArea.extraInset
+        width: 640 - 2 * (cardView.cardMargin + cardView.cardPadding)
+        // As tall as the text, but no taller than the room below the word bar.
+        height: Math.min(cardView.textAreaHeight - textArea.extraInset, textArea.contentHeight)
+        contentHeight: column.height + 8
         clip: true
         visible: cardView.card.active
         boundsBehavior: Flickable.DragOverBounds
@@ -57,7 +81,7 @@ Item {
 
         Column {
             id: column
-            width: 540
+            width: textArea.width
             spacing: 12
 
             StyledLabel {
@@ -68,46 +92,37 @@ Item {
                 opacity: 0
             }
 
-            Item {
-                id: pronBox
-                width: pronBackground.width
-                height: cardView.card.hasPron ? pronLabel.height + 10 : 0
+            PronChip {
+                id: pronChip
+                text: cardView.card.pron
                 visible: cardView.card.hasPron
-
-                Image {
-                    id: pronBackground
-                    objectName: "pronBackground"
-                    width: pronLabel.implicitWidth + 10
-                    height: parent.height
-                    source: Theme.asset("StBgPron")
-                    opacity: 0
-                }
-
-                StyledLabel {
-                    id: pronLabel
-                    objectName: "pron"
-                    x: 5
-                    y: 5
-                    styleName: "pronLabelFormat"
-                    text: cardView.card.pron
-                    opacity: 0
-                }
+                height: cardView.card.hasPron ? pronChip.implicitHeight : 0
+                chipOpacity: 0
+                textOpacity: 0
             }
 
             StyledLabel {
                 id: translation
                 objectName: "trans"
                 styleName: "transLabelFormat"
-                width: 540
+                width: column.width
                 text: cardView.card.trans
                 opacity: 0
+            }
+
+            // Between the word and what the tutor says of it.
+            Rectangle {
+                width: column.width
+                height: 2
+                color: "#EBDCCB"
+                opacity: content.opacity
             }
 
             StyledLabel {
                 id: content
                 objectName: "content"
                 styleName: "contentsLabelFormat"
-                width: 540
+                width: column.width
                 text: cardView.card.contentText
                 opacity: 0
             }
@@ -121,7 +136,8 @@ Item {
         width: 640
         height: 90
         y: wordBar.offset
-        visible: cardView.card.active
+        // Drawn only once pulled out from under the header.
+        visible: cardView.card.active && wordBar.offset > cardView.initPosYWord
 
         property real offset: cardView.initPosYWord
         property bool shown: false
@@ -212,14 +228,14 @@ Item {
             duration: 200
         }
         NumberAnimation {
-            target: pronBackground
-            property: "opacity"
+            target: pronChip
+            property: "chipOpacity"
             to: 1
             duration: 200
         }
         NumberAnimation {
-            target: pronLabel
-            property: "opacity"
+            target: pronChip
+            property: "textOpacity"
             to: 1
             duration: 200
         }
@@ -261,7 +277,7 @@ Item {
         function onContentFadeRequested(fade: bool) {
             if (!fade) {
                 reveal.complete();
-                headword.opacity = pronBackground.opacity = pronLabel.opacity = translation.opacity = 1;
+                headword.opacity = pronChip.chipOpacity = pronChip.textOpacity = translation.opacity = 1;
                 content.opacity = 1;
                 return;
             }
@@ -272,7 +288,7 @@ Item {
     Component.onCompleted: {
         // A card made after its reveal (scrolled back into the cache) shows at once.
         if (cardView.card.isSetted) {
-            headword.opacity = pronBackground.opacity = pronLabel.opacity = translation.opacity = 1;
+            headword.opacity = pronChip.chipOpacity = pronChip.textOpacity = translation.opacity = 1;
             content.opacity = 1;
         } else if (cardView.card.revealStarted) {
             reveal.start();

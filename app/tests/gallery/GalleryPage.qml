@@ -9,16 +9,16 @@ Rectangle {
     // Light styles are drawn on the card colour; the rest on the stage.
     readonly property var textStyles: [
         { name: "listTitleLabelFormat", sample: "사과 apple", light: false },
-        { name: "titleLabelFormat", sample: "사과 apple", light: true },
-        { name: "midTitleLabelFormat", sample: "과일 fruit", light: true },
+        { name: "titleLabelFormat", sample: "사과 apple", light: false },
+        { name: "midTitleLabelFormat", sample: "과일 fruit", light: false },
         { name: "pronLabelFormat", sample: "[ˈæpl] 애플", light: false },
-        { name: "transLabelFormat", sample: "사과; 사과나무 an apple tree that bears fruit", light: true },
+        { name: "transLabelFormat", sample: "사과; 사과나무 an apple tree that bears fruit", light: false },
         { name: "listPronLabelFormat", sample: "[ˈæpl] 애플", light: false },
         { name: "listTransLabelFormat", sample: "사과 apple", light: false },
         { name: "lessonListLabelFormat", sample: "12", light: false },
-        { name: "contentsLabelFormat", sample: "An apple a day keeps the doctor away. 하루 사과 한 개면 의사가 필요 없다.", light: true },
-        { name: "quizLabelFormat", sample: "다음 중 apple의 뜻은?", light: true },
-        { name: "quizTransLabelFormat", sample: "사과 apple", light: true },
+        { name: "contentsLabelFormat", sample: "An apple a day keeps the doctor away. 하루 사과 한 개면 의사가 필요 없다.", light: false },
+        { name: "quizLabelFormat", sample: "다음 중 apple의 뜻은?", light: false },
+        { name: "quizTransLabelFormat", sample: "사과 apple", light: false },
         { name: "noSuchLabelFormat", sample: "기본 모양 default look", light: false }
     ]
 

@@ -1,5 +1,8 @@
 // Renders the gallery page offscreen with the built pictures and fonts, and
 // keeps the screenshot (and the art's contact sheet) as build artifacts.
+#include "SampleCourse.h"
+#include "base/ContentPaths.h"
+#include "base/StudyTextRules.h"
 #include "theme/AssetManager.h"
 #include "theme/AtlasTheme.h"
 #include "theme/CustomTheme.h"
@@ -51,6 +54,7 @@ class GalleryTest : public QObject
 
 private slots:
     void rendersGallery();
+    void pronunciationChipsHoldTheirText();
 };
 
 void GalleryTest::rendersGallery()
@@ -119,6 +123,91 @@ void GalleryTest::rendersGallery()
                        QSize(int(box.width() * dpr), int(box.height() * dpr)));
     QVERIFY(pixels.width() > 40 && pixels.height() > 20);
     QVERIFY2(inkPixels(shot, pixels, theme.stageColor()) > 200, qPrintable(out));
+}
+
+// Every pronunciation of the course on its chip, as drawn: no glyph's ink
+// reaches into the chip's rounded ends (the picture's nine-slice borders) or
+// past its top or bottom.
+void GalleryTest::pronunciationChipsHoldTheirText()
+{
+    SampleCourse course;
+    QVERIFY2(course.build(), qPrintable(course.output()));
+
+    BaseTheme::registerFonts();
+    AssetManager store(QStringLiteral(VEMBRIK_ASSETS_DIR));
+    store.enqueue("image");
+    AtlasTheme theme("atlas", &store);
+    QSignalSpy completed(&theme, &BaseTheme::complete);
+    QVERIFY(completed.wait(20000));
+    CustomTheme customTheme(nullptr);
+
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    BaseTheme::installImageProviders(view.engine(), &store);
+    view.setResizeMode(QQuickView::SizeViewToRootObject);
+    view.setSource(QUrl(QStringLiteral("qrc:/VembrikGallery/PronChipPage.qml")));
+    QVERIFY2(view.status() == QQuickView::Ready,
+             qPrintable(view.errors().isEmpty() ? QString() : view.errors().first().toString()));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QQuickItem *chip = findItem(view.rootObject(), QStringLiteral("chip"));
+    QVERIFY(chip);
+    const QRectF grid = chip->property("grid").toRectF();
+    QVERIFY(grid.x() > 0);
+
+    QStringList outside;
+    int measured = 0;
+    double tightest = 1e9; // the least room left at either end, design units
+    QString tightestPron;
+    for (int idx = 0; idx < 1000; ++idx) {
+        QFile file(course.filePath(ContentPaths::nagTextPath(idx)));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const StudyItem item = StudyTextRules::extractStudyItem(QString::fromUtf8(file.readAll()));
+        if (item.pron.isEmpty())
+            continue;
+        chip->setProperty("text", item.pron);
+        const QImage shot = view.grabWindow();
+        const qreal dpr = shot.devicePixelRatio();
+        const QRectF box = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+        const QRect chipPixels(int(box.left() * dpr), int(box.top() * dpr), int(box.width() * dpr),
+                               int(box.height() * dpr));
+        // The text is charcoal; the chip and the page are light.
+        QRect ink;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (qGray(shot.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(!ink.isNull(), qPrintable(item.pron));
+        ++measured;
+        // A pixel's slack for the edge of a glyph's smoothing.
+        const qreal scale = chipPixels.width() / chip->width();
+        const int side = int(grid.x() * scale) - 1;
+        const QRect inner = chipPixels.adjusted(side, 1, -side, -1);
+        const double room =
+            std::min(ink.left() - chipPixels.left(), chipPixels.right() - ink.right()) / scale;
+        if (room < tightest) {
+            tightest = room;
+            tightestPron = item.pron;
+        }
+        if (!inner.contains(ink))
+            outside << QStringLiteral("%1 %2 [%3]: ink %4..%5 x %6..%7, chip %8..%9 x %10..%11")
+                           .arg(idx)
+                           .arg(item.title, item.pron)
+                           .arg(ink.left())
+                           .arg(ink.right())
+                           .arg(ink.top())
+                           .arg(ink.bottom())
+                           .arg(chipPixels.left())
+                           .arg(chipPixels.right())
+                           .arg(chipPixels.top())
+                           .arg(chipPixels.bottom());
+    }
+    qInfo().noquote() << "pronunciations measured:" << measured
+                      << "least room at an end:" << tightest << "units, at" << tightestPron;
+    QVERIFY(measured > 0);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(GalleryTest)

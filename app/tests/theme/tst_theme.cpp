@@ -328,13 +328,13 @@ void ThemeTest::textStyles_data()
     const double pronShift = AppSettings::isIOS ? 3 : 7;
     QTest::addRow("list title") << "listTitleLabelFormat" << 44 << false << 8.0 << false << 0.0
                                 << left << true;
-    QTest::addRow("title") << "titleLabelFormat" << 60 << true << 8.0 << false << 0.0 << left
+    QTest::addRow("title") << "titleLabelFormat" << 60 << false << 8.0 << false << 0.0 << left
                            << true;
-    QTest::addRow("mid title") << "midTitleLabelFormat" << 32 << true << 0.0 << false << 0.0 << left
-                               << true;
+    QTest::addRow("mid title") << "midTitleLabelFormat" << 32 << false << 0.0 << false << 0.0
+                               << left << true;
     QTest::addRow("pron") << "pronLabelFormat" << 30 << false << pronShift << false << 0.0 << left
                           << true;
-    QTest::addRow("trans") << "transLabelFormat" << 32 << true << 0.0 << true << 15.0 << left
+    QTest::addRow("trans") << "transLabelFormat" << 32 << false << 0.0 << true << 15.0 << left
                            << true;
     QTest::addRow("list pron") << "listPronLabelFormat" << 28 << false << 3.0 << false << 0.0
                                << left << true;
@@ -342,11 +342,11 @@ void ThemeTest::textStyles_data()
                                 << int(Qt::AlignRight) << true;
     QTest::addRow("lesson list") << "lessonListLabelFormat" << 26 << false << 0.0 << false << 15.0
                                  << int(Qt::AlignHCenter) << true;
-    QTest::addRow("contents") << "contentsLabelFormat" << 30 << true << 0.0 << true << 15.0 << left
+    QTest::addRow("contents") << "contentsLabelFormat" << 30 << false << 0.0 << true << 15.0 << left
                               << true;
-    QTest::addRow("quiz") << "quizLabelFormat" << 44 << true << 6.0 << true << 0.0
+    QTest::addRow("quiz") << "quizLabelFormat" << 44 << false << 6.0 << true << 0.0
                           << int(Qt::AlignHCenter) << true;
-    QTest::addRow("quiz trans") << "quizTransLabelFormat" << 40 << true << 0.0 << true << 20.0
+    QTest::addRow("quiz trans") << "quizTransLabelFormat" << 40 << false << 0.0 << true << 20.0
                                 << left << true;
     QTest::addRow("unknown name") << "titleLabelFormat2" << 24 << false << 0.0 << false << 0.0
                                   << left << false;

@@ -23,20 +23,23 @@ TextFormat wrapped(TextFormat format, qreal leading)
 void BaseTheme::registerLabelStyles()
 {
     const QString &main = AppSettings::MAIN_FONT;
-    const QColor light = lightTextColor();
     const QColor dark = darkTextColor();
+    // The card and the quiz are light sheets: their texts are dark, the
+    // translation in the deep coral that small text takes on white.
+    const QColor accent = deepAccentColor();
 
     registerTextStyle(QStringLiteral("listTitleLabelFormat"),
                       shifted(makeFormat(main, 44, dark), 8));
-    registerTextStyle(QStringLiteral("titleLabelFormat"), shifted(makeFormat(main, 60, light), 8));
-    registerTextStyle(QStringLiteral("midTitleLabelFormat"), makeFormat(main, 32, light));
+    registerTextStyle(QStringLiteral("titleLabelFormat"), shifted(makeFormat(main, 60, dark), 8));
+    registerTextStyle(QStringLiteral("midTitleLabelFormat"), makeFormat(main, 32, dark));
 
     // Android lays this text on its ideographic bottom, which sits lower than
     // the roman baseline: the text shows higher there.
     const qreal ideographicLift = AppSettings::isIOS ? 0 : 4;
     registerTextStyle(QStringLiteral("pronLabelFormat"),
                       shifted(makeFormat(main, 30, dark), 3 + ideographicLift));
-    registerTextStyle(QStringLiteral("transLabelFormat"), wrapped(makeFormat(main, 32, light), 15));
+    registerTextStyle(QStringLiteral("transLabelFormat"),
+                      wrapped(makeFormat(main, 32, accent), 15));
     registerTextStyle(QStringLiteral("listPronLabelFormat"),
                       shifted(makeFormat(main, 28, greyTextColor()), 3));
 
@@ -54,13 +57,13 @@ void BaseTheme::registerLabelStyles()
     registerTextStyle(QStringLiteral("lessonListLabelFormat"), lessonList);
 
     registerTextStyle(QStringLiteral("contentsLabelFormat"),
-                      wrapped(makeFormat(main, 30, light), 15));
+                      wrapped(makeFormat(main, 30, dark), 15));
 
-    TextFormat quiz = shifted(wrapped(makeFormat(main, 44, light), 0), 6);
+    TextFormat quiz = shifted(wrapped(makeFormat(main, 44, dark), 0), 6);
     quiz.horizontalAlignment = Qt::AlignHCenter;
     registerTextStyle(QStringLiteral("quizLabelFormat"), quiz);
     registerTextStyle(QStringLiteral("quizTransLabelFormat"),
-                      wrapped(makeFormat(main, 40, light), 20));
+                      wrapped(makeFormat(main, 40, dark), 20));
 }
 
 void BaseTheme::registerButtonStyles()

@@ -9,17 +9,33 @@ PopUpView {
 
     required property ADContainerBackend popUp
 
-    implicitWidth: card.width
+    implicitWidth: Math.max(card.width, closeButton.width)
     implicitHeight: card.height + closeButton.anchors.topMargin + closeButton.height
+
+    // Room for the card on the screen: the whole design height less a margin
+    // above and below and the close button under it.
+    readonly property int screenMargin: 30
+    readonly property real maxCardHeight: RootBackend.designHeight - 2 * ad.screenMargin - closeButton.anchors.topMargin - closeButton.height
+    // 510 wide with the picture's aspect ratio kept; a picture too tall for
+    // that is scaled down until the card and "닫 기" fit on the screen.
+    readonly property real fullHeight: ad.popUp.isComplete ? Math.max(1, Math.round(510 * ad.popUp.pictureSize.height / ad.popUp.pictureSize.width)) : 0
+    readonly property bool fits: ad.fullHeight + 10 <= ad.maxCardHeight
+    readonly property real shownHeight: ad.fits ? ad.fullHeight : Math.floor(ad.maxCardHeight - 10)
+    readonly property real shownWidth: ad.fits ? 510 : Math.max(1, Math.round(ad.shownHeight * ad.popUp.pictureSize.width / ad.popUp.pictureSize.height))
 
     Rectangle {
         id: card
         objectName: "promotionCard"
-        width: 520
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: ad.fits ? 520 : picture.width + 10
         // The card follows the picture once it is in; until then it is hidden
         // and 70% of the design height.
         height: ad.popUp.isComplete ? picture.height + 2 * picture.y : Math.trunc(RootBackend.designHeight * 0.7)
         color: "white"
+        // Drawn once into a layer and laid on the screen smoothly: at a
+        // fraction of a pixel its hard edges broke into steps.
+        layer.enabled: true
+        layer.smooth: true
         visible: ad.popUp.isComplete
 
         Image {
@@ -27,11 +43,12 @@ PopUpView {
             objectName: "promotionPicture"
             x: 5
             y: 5
-            width: 510
-            // 510 wide with the picture's aspect ratio kept.
-            height: ad.popUp.isComplete ? Math.max(1, Math.round(picture.width * ad.popUp.pictureSize.height / ad.popUp.pictureSize.width)) : 0
+            width: ad.shownWidth
+            height: ad.shownHeight
             source: ad.popUp.pictureSource
             fillMode: Image.Stretch
+            smooth: true
+            mipmap: true
             // Dims while pressed; it does not shrink.
             opacity: pictureTap.pressed ? 0.6 : 1
             Accessible.name: "광고 보기"

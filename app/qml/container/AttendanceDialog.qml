@@ -23,16 +23,45 @@ PopUpPanel {
         Repeater {
             model: dialog.popUp.stamps
 
-            Image {
+            Item {
+                id: slot
                 required property string picture
                 required property int day
+                required property string weekday
                 // Where each day's stamp sits, along the path drawn on the card.
                 readonly property var places: [Qt.point(50, 4), Qt.point(158, 10), Qt.point(236, 66), Qt.point(162, 129), Qt.point(52, 173), Qt.point(53, 272), Qt.point(183, 305)]
-                objectName: "stamp" + day
-                x: places[day].x
-                y: places[day].y
-                visible: picture !== ""
-                source: picture !== "" ? Theme.asset(picture) : ""
+                x: slot.places[slot.day].x
+                y: slot.places[slot.day].y
+                width: 80
+                height: 80
+
+                Image {
+                    objectName: "stamp" + slot.day
+                    visible: slot.picture !== ""
+                    source: slot.picture !== "" ? Theme.asset(slot.picture) : ""
+                }
+
+                // The day's weekday on a badge at the stamp's top left corner,
+                // also where no stamp was earned.
+                Rectangle {
+                    x: -8
+                    y: -6
+                    width: 34
+                    height: 34
+                    radius: 17
+                    color: Theme.deepAccentColor
+                    border.color: "white"
+                    border.width: 2
+
+                    Text {
+                        objectName: "weekday" + slot.day
+                        anchors.centerIn: parent
+                        text: slot.weekday
+                        font.family: Theme.boldFontFamily
+                        font.pixelSize: 19
+                        color: "white"
+                    }
+                }
             }
         }
     }
@@ -40,7 +69,9 @@ PopUpPanel {
     PopUpButton {
         objectName: "attendanceConfirm"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: card.y + card.height + 25
+        // At the panel's foot, as in every dialog: 25 below the card would
+        // hang the 85-high button out of the 605-high panel.
+        y: dialog.height - 95
         width: 480
         grid: Qt.rect(20, 20, 20, 20)
         fontSize: 30

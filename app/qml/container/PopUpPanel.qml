@@ -19,7 +19,8 @@ PopUpView {
         objectName: "popUpTitle"
         Accessible.role: Accessible.Heading
         Accessible.name: panel.title
-        width: 520
+        // As wide as the panel: the tutor's is 510, not 520.
+        width: panel.width
         height: 95
         text: panel.title
         font.family: Theme.boldFontFamily

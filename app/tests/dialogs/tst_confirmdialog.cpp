@@ -1,4 +1,5 @@
 #include "appdata/AppSettings.h"
+#include "manager/AttendanceManager.h"
 #include "manager/PromotionEntry.h"
 #include "view/container/ADContainer.h"
 #include "view/container/AlarmSettingDialog.h"
@@ -207,17 +208,23 @@ private slots:
     void promotionCentredWithoutSlide_data()
     {
         QTest::addColumn<QSize>("picture");
-        QTest::addColumn<int>("shownHeight");
-        QTest::addRow("very tall 510x2000") << QSize(510, 2000) << 2000;
-        QTest::addRow("very wide 2000x100") << QSize(2000, 100) << 26;
-        QTest::addRow("small, scaled up") << QSize(255, 300) << 600;
-        QTest::addRow("square") << QSize(1020, 1020) << 510;
-        QTest::addRow("landscape") << QSize(400, 200) << 255;
+        QTest::addColumn<QSizeF>("shown");
+        // Too tall for the screen at 510 wide: scaled down, aspect kept, so
+        // the card and "닫 기" stay on the 1138-high screen with 30 to spare
+        // above and below.
+        QTest::addRow("very tall 510x2000") << QSize(510, 2000) << QSizeF(257, 1008);
+        QTest::addRow("tallest 1000x4096") << QSize(1000, 4096) << QSizeF(246, 1008);
+        QTest::addRow("very wide 2000x100") << QSize(2000, 100) << QSizeF(510, 26);
+        QTest::addRow("widest 4096x1000") << QSize(4096, 1000) << QSizeF(510, 125);
+        QTest::addRow("small, scaled up") << QSize(255, 300) << QSizeF(510, 600);
+        QTest::addRow("square") << QSize(1020, 1020) << QSizeF(510, 510);
+        QTest::addRow("landscape") << QSize(400, 200) << QSizeF(510, 255);
+        QTest::addRow("just fits") << QSize(510, 1008) << QSizeF(510, 1008);
     }
     void promotionCentredWithoutSlide()
     {
         QFETCH(QSize, picture);
-        QFETCH(int, shownHeight);
+        QFETCH(QSizeF, shown);
         QVERIFY(renderLayer(1138));
         // Handed its picture: nothing is fetched.
         PromotionEntry entry;
@@ -226,24 +233,60 @@ private slots:
         QImage image(picture, QImage::Format_RGB32);
         image.fill(Qt::white);
         ad->setPicture(image);
-        QQuickItem *shown = itemNamed(_layerView.get(), QStringLiteral("promotion"));
-        QVERIFY(shown);
-        QQuickItem *card = itemNamed(shown, QStringLiteral("promotionCard"));
-        QQuickItem *face = itemNamed(shown, QStringLiteral("promotionPicture"));
-        QQuickItem *close = itemNamed(shown, QStringLiteral("promotionClose"));
+        QQuickItem *view = itemNamed(_layerView.get(), QStringLiteral("promotion"));
+        QVERIFY(view);
+        QQuickItem *card = itemNamed(view, QStringLiteral("promotionCard"));
+        QQuickItem *face = itemNamed(view, QStringLiteral("promotionPicture"));
+        QQuickItem *close = itemNamed(view, QStringLiteral("promotionClose"));
         QVERIFY(card && face && close);
-        // The picture 510 wide, its aspect kept, set 5 into a 520-wide card.
+        // The picture set 5 into its white card.
         QCOMPARE(face->position(), QPointF(5, 5));
-        QCOMPARE(face->size(), QSizeF(510, shownHeight));
-        QCOMPARE(card->size(), QSizeF(520, shownHeight + 10));
-        // "닫 기" centred 15 under the card.
-        QCOMPARE(close->position(), QPointF(170, shownHeight + 10 + 15));
+        QCOMPARE(face->size(), shown);
+        QCOMPARE(card->size(), shown + QSizeF(10, 10));
+        const qreal width = std::max(card->width(), 180.0);
+        const qreal height = shown.height() + 10 + 15 + 45;
+        QCOMPARE(view->implicitWidth(), width);
+        QCOMPARE(view->implicitHeight(), height);
+        QCOMPARE(card->x(), (width - card->width()) / 2);
+        // "닫 기" centred (to the half unit anchors round) 15 under the card.
+        QVERIFY(qAbs(close->x() - (width - 180) / 2) <= 0.5);
+        QCOMPARE(close->y(), shown.height() + 10 + 15);
         QCOMPARE(close->size(), QSizeF(180, 45));
-        const qreal height = shownHeight + 10 + 15 + 45;
-        QCOMPARE(shown->implicitHeight(), height);
-        // At the centre at once: no slide.
-        QCOMPARE(shown->mapRectToItem(_layerView.get(), QRectF(0, 0, 520, height)),
-                 QRectF(60, (1138 - height) / 2, 520, height));
+        // At the centre at once: no slide; all of it on the screen.
+        const QRectF onStage = view->mapRectToItem(_layerView.get(), QRectF(0, 0, width, height));
+        QCOMPARE(onStage, QRectF((640 - width) / 2, (1138 - height) / 2, width, height));
+        QVERIFY(onStage.top() >= 0 && onStage.bottom() <= 1138);
+    }
+
+    // The button at the card's foot inside its panel, and each stamp's place
+    // named by its weekday.
+    void attendanceCardHoldsItsButtonAndWeekdays()
+    {
+        AttendanceManager::weekTimeStamp.clear();
+        // Monday 21 to Monday 28 December 2026; today is the 28th.
+        for (int day = 21; day <= 28; ++day)
+            AttendanceManager::weekTimeStamp.append(
+                AttendanceManager::midnightOf(QDate(2026, 12, day)));
+        QVERIFY(renderLayer(1138));
+        open(Kind::Attendance);
+        QQuickItem *view = itemNamed(_layerView.get(), QStringLiteral("attendanceDialog"));
+        QVERIFY(view);
+        QQuickItem *confirm = itemNamed(view, QStringLiteral("attendanceConfirm"));
+        QVERIFY(confirm);
+        const QRectF panel(0, 0, view->width(), view->height());
+        const QRectF button =
+            confirm->mapRectToItem(view, QRectF(0, 0, confirm->width(), confirm->height()));
+        QVERIFY2(panel.contains(button), qPrintable(QStringLiteral("button %1..%2 in %3")
+                                                        .arg(button.top())
+                                                        .arg(button.bottom())
+                                                        .arg(panel.height())));
+        const QStringList weekdays = {"월", "화", "수", "목", "금", "토", "일"};
+        for (int day = 0; day < 7; ++day) {
+            QQuickItem *label = itemNamed(view, QStringLiteral("weekday%1").arg(day));
+            QVERIFY(label);
+            QCOMPARE(label->property("text").toString(), weekdays.at(day));
+        }
+        AttendanceManager::weekTimeStamp.clear();
     }
 
     void promotionCardBeforeItsPicture()

@@ -88,9 +88,10 @@ private:
         return childNamed(row(index), "switchText")->property("text").toString();
     }
 
-    void writePromotion(const QString &load)
+    void writePromotion(const QString &load, QSize picture = QSize(510, 640))
     {
-        QVERIFY(_driver->writeContent("ad/promo.png", promotionPicture(510, 640)));
+        QVERIFY(_driver->writeContent("ad/promo.png",
+                                      promotionPicture(picture.width(), picture.height())));
         const QString xml =
             QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><ads><app><id>1</id>"
                            "<load>%1</load><imgurl>%2ad/promo.png</imgurl>"
@@ -262,6 +263,60 @@ private slots:
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
         QTest::qWait(1000);
         QVERIFY(!_driver->find("promotionCard"));
+    }
+
+    // Whatever its size, the picture leaves the card and "닫 기" on the screen:
+    // one that fits at 510 wide keeps that layout, a taller one is scaled
+    // down with its aspect ratio kept.
+    void promotionOfAnySizeFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSizeF>("shown"); // the picture on the card, design units
+        QTest::addRow("fits 510 x 640") << QSize(510, 640) << QSizeF(510, 640);
+        QTest::addRow("tall 1000 x 4096") << QSize(1000, 4096) << QSizeF(0, 0);
+        QTest::addRow("wide 4096 x 1000") << QSize(4096, 1000) << QSizeF(510, 125);
+        QTest::addRow("widest 4096 x 8") << QSize(4096, 8) << QSizeF(510, 1);
+    }
+    void promotionOfAnySizeFitsTheScreen()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSizeF, shown);
+        _driver->setWindowSize(QSize(1080, 1920));
+        writePromotion("true", picture);
+        seedStore(true);
+        startOnStudyRoom();
+        QVERIFY(_driver->waitForItem("promotionCard"));
+        QTest::qWait(300);
+        _driver->screenshot(
+            QStringLiteral("promotion-%1x%2").arg(picture.width()).arg(picture.height()));
+        QQuickItem *stage = _driver->find("stage");
+        const QRectF screen(0, 0, AppSettings::width, AppSettings::height);
+        auto onStage = [stage](QQuickItem *item) {
+            return item->mapRectToItem(stage, QRectF(0, 0, item->width(), item->height()));
+        };
+        const QRectF card = onStage(_driver->find("promotionCard"));
+        const QRectF close = onStage(_driver->find("promotionClose"));
+        const QRectF shownPicture = onStage(_driver->find("promotionPicture"));
+        QVERIFY2(screen.contains(card), qPrintable(QStringLiteral("card %1,%2 %3 x %4")
+                                                       .arg(card.x())
+                                                       .arg(card.y())
+                                                       .arg(card.width())
+                                                       .arg(card.height())));
+        QVERIFY2(screen.contains(close),
+                 qPrintable(QStringLiteral("close at y %1").arg(close.y())));
+        QCOMPARE(close.top(), card.bottom() + 15);
+        // The picture keeps its aspect ratio, framed by 5 on every side.
+        QVERIFY(qAbs(shownPicture.width() / shownPicture.height() -
+                     double(picture.width()) / picture.height()) <
+                0.01 * picture.width() / picture.height() + 1 / shownPicture.height());
+        QCOMPARE(card.adjusted(5, 5, -5, -5), shownPicture);
+        if (!shown.isEmpty())
+            QCOMPARE(shownPicture.size(), shown);
+        else
+            QVERIFY(shownPicture.height() > 0.8 * AppSettings::height);
+        QVERIFY(_driver->tap("promotionClose"));
+        QVERIFY(_driver->waitFor([] { return PopUpManager::instance()->count() == 0; }));
+        QVERIFY(!std::isnan(LocalSaveData::closeAdTimeStamp()));
     }
 
     void promotionOnceASetWasOpened()

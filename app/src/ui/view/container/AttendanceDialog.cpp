@@ -4,6 +4,7 @@
 #include "view/container/PopUpManager.h"
 #include "view/renderer/AttendanceStampModel.h"
 
+#include <QDateTime>
 #include <QUrl>
 
 namespace {
@@ -18,10 +19,23 @@ QList<double> scoresShown()
     return scores;
 }
 
+// The dates of those days: from the window the manager keeps, or counted back
+// from today when it has none.
+QList<QDate> daysShown()
+{
+    QList<QDate> days;
+    for (int day = 0; day < AttendanceDialog::DAYS_SHOWN; ++day) {
+        const double midnight = AttendanceManager::weekTimeStamp.value(day, 0);
+        days.append(midnight > 0 ? QDateTime::fromMSecsSinceEpoch(qint64(midnight)).date()
+                                 : AttendanceManager::today().addDays(day - 7));
+    }
+    return days;
+}
+
 } // namespace
 
 AttendanceDialog::AttendanceDialog(QObject *parent)
-    : QObject(parent), _stamps(new AttendanceStampModel(scoresShown(), this))
+    : QObject(parent), _stamps(new AttendanceStampModel(scoresShown(), daysShown(), this))
 {}
 
 void AttendanceDialog::show()

@@ -1,10 +1,13 @@
 #include "view/renderer/AttendanceStampModel.h"
 
-AttendanceStampModel::AttendanceStampModel(const QList<double> &scores, QObject *parent)
+AttendanceStampModel::AttendanceStampModel(const QList<double> &scores, const QList<QDate> &days,
+                                           QObject *parent)
     : QAbstractListModel(parent)
 {
-    for (double score : scores)
-        _pictures.append(stampPicture(score));
+    for (qsizetype row = 0; row < scores.size(); ++row) {
+        _pictures.append(stampPicture(scores.at(row)));
+        _weekdays.append(weekdayName(days.value(row)));
+    }
 }
 
 int AttendanceStampModel::rowCount(const QModelIndex &parent) const
@@ -21,6 +24,8 @@ QVariant AttendanceStampModel::data(const QModelIndex &index, int role) const
         return _pictures.at(index.row());
     case DayRole:
         return index.row();
+    case WeekdayRole:
+        return _weekdays.at(index.row());
     default:
         return {};
     }
@@ -28,7 +33,7 @@ QVariant AttendanceStampModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> AttendanceStampModel::roleNames() const
 {
-    return {{PictureRole, "picture"}, {DayRole, "day"}};
+    return {{PictureRole, "picture"}, {DayRole, "day"}, {WeekdayRole, "weekday"}};
 }
 
 QString AttendanceStampModel::stampPicture(double score)
@@ -43,4 +48,12 @@ QString AttendanceStampModel::stampPicture(double score)
 QStringList AttendanceStampModel::pictureNames()
 {
     return {stampPicture(1), stampPicture(0)};
+}
+
+QString AttendanceStampModel::weekdayName(const QDate &date)
+{
+    static const QStringList NAMES = {
+        QStringLiteral("월"), QStringLiteral("화"), QStringLiteral("수"), QStringLiteral("목"),
+        QStringLiteral("금"), QStringLiteral("토"), QStringLiteral("일")};
+    return date.isValid() ? NAMES.at(date.dayOfWeek() - 1) : QString();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 // The attendance card's stamps: one row a day before today, oldest first, with
-// its stamp picture (empty for a day of the first week that was not attended).
+// its stamp picture (empty for a day of the first week that was not attended)
+// and the day's weekday name ("월" .. "일").
 class AttendanceStampModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -14,9 +16,11 @@ class AttendanceStampModel : public QAbstractListModel
     QML_UNCREATABLE("Owned by the attendance card")
 
 public:
-    enum Roles { PictureRole = Qt::UserRole + 1, DayRole };
+    enum Roles { PictureRole = Qt::UserRole + 1, DayRole, WeekdayRole };
 
-    AttendanceStampModel(const QList<double> &scores, QObject *parent = nullptr);
+    // One date a score; a score without a date shows no weekday.
+    AttendanceStampModel(const QList<double> &scores, const QList<QDate> &days,
+                         QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -25,7 +29,10 @@ public:
     // The stamp of a day's score: attended, missed in the first week, or none.
     static QString stampPicture(double score);
     static QStringList pictureNames();
+    // The short Korean weekday name of a date: "월" for a Monday .. "일".
+    static QString weekdayName(const QDate &date);
 
 private:
     QList<QString> _pictures;
+    QList<QString> _weekdays;
 };

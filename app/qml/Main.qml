@@ -61,6 +61,7 @@ Window {
         }
 
         PopUpLayer {
+            id: popUpLayer
             anchors.fill: parent
         }
 
@@ -80,6 +81,9 @@ Window {
         // Toasts lie above everything, the movie included (its tap toast).
         ToastView {
             anchors.fill: parent
+            panel: popUpLayer.topPanel
+            overDark: popUpLayer.topModal
+            slotY: navigatorView.toastY
         }
     }
 }

@@ -8,6 +8,8 @@ ScreenView {
     id: screen
 
     backend: settings
+    // Below the last row, above the version: no row lies there.
+    toastY: (list.y + Math.min(list.height, list.contentHeight) + version.y) / 2
 
     SettingScreenBackend {
         id: settings

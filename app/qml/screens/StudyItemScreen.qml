@@ -7,6 +7,14 @@ ScreenView {
     id: screen
 
     backend: pager
+    // Under the card when the page has room there, else just above the dock
+    // (over the card's scrolling text, never over a control).
+    toastY: {
+        const card = cards.currentItem as StudyItemContainer;
+        const top = cards.y + (card ? card.sheetBottom : 0);
+        const bottom = screen.height - dockView.height;
+        return bottom - top >= 110 ? (top + bottom) / 2 : bottom - 50;
+    }
 
     StudyItemScreenBackend {
         id: pager

@@ -7,6 +7,9 @@ ScreenView {
     id: screen
 
     backend: list
+    // Rows fill the page and the bar holds buttons: a toast lies over the
+    // header's title, between its buttons.
+    toastY: header.height / 2
 
     StudyListScreenBackend {
         id: list

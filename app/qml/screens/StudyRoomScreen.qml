@@ -7,6 +7,8 @@ ScreenView {
     id: screen
 
     backend: room
+    // Between the notice's band and the lesson bar.
+    toastY: (notice.y + notice.height + 9 + bar.y) / 2
 
     StudyRoomScreenBackend {
         id: room

@@ -11,6 +11,8 @@ Item {
     property Item current: null
     property ScreenBackend currentBackend: null
     property Item leaving: null
+    // Where the screen on show lets a toast lie, or -1.
+    readonly property real toastY: view.current ? (view.current as ScreenView).toastY : -1
 
     // A screen's transition to it is over: it is drawn in full.
     signal screenShown(string id)

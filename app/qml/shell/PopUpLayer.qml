@@ -8,8 +8,40 @@ Item {
     id: popUpLayer
     objectName: "popUpLayer"
 
+    // The topmost pop-up where it comes to rest, and whether it lies over an
+    // overlay: the toast keeps clear of it.
+    property rect topPanel: Qt.rect(0, 0, 0, 0)
+    property bool topModal: false
+
+    function refreshTop() {
+        popUpLayer.showTop(entries.count > 0 ? entries.itemAt(entries.count - 1) : null);
+    }
+
+    // Untyped: an entry's own properties, which the item type does not name.
+    function showTop(top) {
+        popUpLayer.topPanel = top ? top.restRect : Qt.rect(0, 0, 0, 0);
+        popUpLayer.topModal = top ? top.modal : false;
+    }
+
+    function watch(entry) {
+        entry.restRectChanged.connect(refreshLater.restart);
+        refreshLater.restart();
+    }
+
+    // Once the layer's entries have settled.
+    Timer {
+        id: refreshLater
+        interval: 0
+        onTriggered: popUpLayer.refreshTop()
+    }
+
     Repeater {
+        id: entries
         model: PopUpManager
+        onItemAdded: function (index, item) {
+            popUpLayer.watch(item);
+        }
+        onItemRemoved: refreshLater.restart()
 
         delegate: Item {
             id: entry
@@ -23,6 +55,7 @@ Item {
             readonly property bool slides: entry.placement === PopUpManager.SlideIn
             // Where a slide-in comes to rest: centred, truncated to a whole unit.
             readonly property int restY: entry.shown ? Math.trunc((entry.height - entry.shown.implicitHeight - entry.shown.slideMargin) / 2) : 0
+            readonly property rect restRect: entry.shown ? Qt.rect(loader.x, entry.slides ? entry.restY : loader.y, entry.shown.width, entry.shown.height) : Qt.rect(0, 0, 0, 0)
 
             width: parent ? parent.width : 0
             height: parent ? parent.height : 0

@@ -97,6 +97,8 @@ private slots:
         _driver->screenshot("intro-movie-toast");
         QVERIFY(_driver->tap("introMovie"));
         QVERIFY(!movie->playing());
+        // Its "tap again" toast goes with it.
+        QVERIFY(!ToastQueue::instance()->showing());
         QVERIFY(LocalSaveData::isRunPast());
         QVERIFY(_driver->app()->root()->touchable());
         // Let go once it has loaded, if it was still loading.

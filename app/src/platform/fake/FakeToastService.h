@@ -16,5 +16,12 @@ public:
         emit toastRequested(text);
     }
 
+    void withdraw(const QString &text) override
+    {
+        withdrawn.append(text);
+        ToastService::withdraw(text);
+    }
+
     QStringList texts;
+    QStringList withdrawn;
 };

@@ -271,6 +271,11 @@ QColor BaseTheme::headerShadowColor() const
     return ThemePalette::HEADER_SHADOW;
 }
 
+QColor BaseTheme::toastColor() const
+{
+    return ThemePalette::TOAST;
+}
+
 TextFormat BaseTheme::makeFormat(const QString &appFontName, int size, const QColor &color)
 {
     TextFormat format;

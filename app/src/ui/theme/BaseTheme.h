@@ -61,6 +61,7 @@ class BaseTheme : public QObject
     Q_PROPERTY(QColor overlayColor READ overlayColor NOTIFY styleChanged)
     Q_PROPERTY(qreal overlayOpacity READ overlayOpacity NOTIFY styleChanged)
     Q_PROPERTY(QColor headerShadowColor READ headerShadowColor NOTIFY styleChanged)
+    Q_PROPERTY(QColor toastColor READ toastColor NOTIFY styleChanged)
     // Nine-slice grids: the stretchable centre, in picture units.
     // The smallest touch area of a control, both ways (48 dp on a phone).
     Q_PROPERTY(qreal minTouchSize READ minTouchSize CONSTANT)
@@ -161,6 +162,8 @@ public:
     QColor overlayColor() const { return _overlayColor; }
     qreal overlayOpacity() const { return _overlayOpacity; }
     QColor headerShadowColor() const;
+    // A toast's body over the light screens.
+    QColor toastColor() const;
     static QRectF defaultGrid() { return {5, 5, 22, 22}; }
     static QRectF buttonGrid() { return {5, 5, 50, 50}; }
     static QRectF selectedButtonGrid() { return {8, 8, 44, 44}; }

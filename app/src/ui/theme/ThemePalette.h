@@ -13,5 +13,7 @@ inline const QColor ACCENT = QColor(0xE1, 0x67, 0x6B);       // coral
 inline const QColor ACCENT_DEEP = QColor(0xB9, 0x3E, 0x44);  // coralDeep, under small white text
 inline const QColor CARD = QColor(0x3B, 0x3A, 0x40);         // charcoal fills under light text
 inline const QColor OVERLAY = QColor(0x3B, 0x3A, 0x40);
+// Deeper than charcoal: a toast stands out 4.5:1 from cream, white and coral alike.
+inline const QColor TOAST = QColor(0x24, 0x23, 0x28);
 inline const QColor HEADER_SHADOW = QColor(0x3B, 0x3A, 0x40, 0x40);
 } // namespace ThemePalette

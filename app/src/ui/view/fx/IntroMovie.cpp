@@ -54,6 +54,8 @@ void IntroMovie::finish(bool seen)
     if (!_playing)
         return;
     _playing = false;
+    // "Tap again to stop" means nothing once the movie is gone.
+    Platform::toast()->withdraw(TAP_TOAST);
     if (seen)
         LocalSaveData::setIsRunPast(true);
     emit playingChanged();

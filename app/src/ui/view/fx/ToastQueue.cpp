@@ -32,6 +32,7 @@ void ToastQueue::attach()
     _queue.clear();
     _current.clear();
     connect(Platform::toast(), &ToastService::toastRequested, this, &ToastQueue::push);
+    connect(Platform::toast(), &ToastService::toastWithdrawn, this, &ToastQueue::withdraw);
 }
 
 void ToastQueue::push(const QString &text)
@@ -41,6 +42,15 @@ void ToastQueue::push(const QString &text)
     _queue.append(text);
     if (_current.isEmpty())
         next();
+}
+
+void ToastQueue::withdraw(const QString &text)
+{
+    _queue.removeAll(text);
+    if (_current == text) {
+        _timer.stop();
+        next();
+    }
 }
 
 void ToastQueue::next()

@@ -27,6 +27,8 @@ public:
     // Listens to the platform's toast service.
     void attach();
     void push(const QString &text);
+    // Drops the text, from the screen at once and from the queue.
+    void withdraw(const QString &text);
     QString text() const { return _current; }
     bool showing() const { return !_current.isEmpty(); }
     int pending() const { return int(_queue.size()); }

@@ -28,11 +28,19 @@ T.AbstractButton {
         row.clicked();
     }
 
-    background: Rectangle {
-        color: row.selected ? "#55535C" : "transparent"
-        border.color: row.selected ? Theme.accentColor : "transparent"
-        border.width: 3
-        radius: 10
+    // A white tile on the page, coral-tinted and outlined once picked.
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            anchors.topMargin: 5
+            anchors.bottomMargin: 5
+            color: row.selected ? "#FBE3E0" : "white"
+            border.color: row.selected ? Theme.accentColor : "#EBDCCB"
+            border.width: row.selected ? 3 : 2
+            radius: 16
+        }
     }
 
     contentItem: content
@@ -42,7 +50,7 @@ T.AbstractButton {
 
         Image {
             id: number
-            x: 30
+            x: 32
             anchors.verticalCenter: parent.verticalCenter
             source: Theme.asset(row.numberPicture)
         }
@@ -50,8 +58,10 @@ T.AbstractButton {
         StyledLabel {
             id: label
             objectName: "choiceText" + row.index
-            x: 120
+            x: 112
             anchors.verticalCenter: parent.verticalCenter
+            // The style's leading lies under each line: centre the glyphs.
+            anchors.verticalCenterOffset: label.look.leading / 2
             width: 490
             styleName: "quizTransLabelFormat"
             text: row.choiceText

@@ -8,6 +8,8 @@ ScreenView {
     id: screen
 
     backend: quiz
+    // The lower part of the question area, above the choices.
+    toastY: divider.y - 44
 
     QuizScreenBackend {
         id: quiz
@@ -26,7 +28,7 @@ ScreenView {
 
     Rectangle {
         anchors.fill: parent
-        color: Theme.cardColor
+        color: Theme.stageColor
     }
 
     ScreenHeader {
@@ -43,17 +45,24 @@ ScreenView {
         }
     }
 
-    // The question area, down to the divider at 30 % of the height.
+    // The question area, down to the divider at 30 % of the height. The
+    // word keeps to the middle; the mark shows beside it, never over it.
     Item {
         id: questionArea
+        objectName: "questionArea"
         anchors.top: header.bottom
         width: 640
         height: divider.y - header.height
+        // Its word and mark stay inside it.
+        property bool holdsItsItems: true
+        readonly property int markSize: Math.min(100, questionArea.height - 24)
+        readonly property int markMargin: 16
 
         StyledLabel {
             objectName: "questionText"
             anchors.centerIn: parent
-            width: 580
+            // Clear of the mark's place on either side, so the word stays centred.
+            width: 640 - 2 * (questionArea.markSize + 2 * questionArea.markMargin)
             styleName: "quizLabelFormat"
             text: quiz.questionText
         }
@@ -61,7 +70,13 @@ ScreenView {
         Image {
             id: mark
             objectName: "quizMark"
-            anchors.centerIn: parent
+            x: 640 - questionArea.markMargin - questionArea.markSize
+            anchors.verticalCenter: parent.verticalCenter
+            width: questionArea.markSize
+            height: questionArea.markSize
+            sourceSize.width: 2 * questionArea.markSize
+            sourceSize.height: 2 * questionArea.markSize
+            fillMode: Image.PreserveAspectFit
             visible: false
             opacity: 0.8
             source: quiz.markPicture === "" ? "" : Theme.asset(quiz.markPicture)
@@ -89,13 +104,14 @@ ScreenView {
         spacing: 6
 
         Repeater {
+            // 60 dots of 4 and gaps of 6 reach from 20 to 614: inside the screen.
             model: 60
 
             Rectangle {
                 width: 4
                 height: 3
                 radius: 1.5
-                color: "#CFC7BF"
+                color: "#EBDCCB"
             }
         }
     }

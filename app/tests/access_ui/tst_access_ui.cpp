@@ -9,6 +9,7 @@
 #include "view/container/AlarmSettingDialog.h"
 #include "view/container/PopUpManager.h"
 #include "view/fx/IntroMovie.h"
+#include "view/fx/ToastQueue.h"
 #include "view/screens/MainScreen.h"
 
 #include <QAccessible>
@@ -71,6 +72,10 @@ private:
                 low << line + QStringLiteral(" (needs %1:1)").arg(c.required);
         }
         QVERIFY2(low.isEmpty(), qPrintable("text contrast too low:\n  " + low.join("\n  ")));
+        const QStringList clipped = ScreenAudit::clipProblems(window());
+        QVERIFY2(clipped.isEmpty(), qPrintable(name + ":\n  " + clipped.join("\n  ")));
+        const QStringList toasts = ScreenAudit::toastProblems(window(), shot);
+        QVERIFY2(toasts.isEmpty(), qPrintable(name + ":\n  " + toasts.join("\n  ")));
     }
 
     // A picture with its own large bold words (a disabled one too): 3:1.
@@ -180,9 +185,16 @@ private slots:
         QVERIFY(_driver->startServer());
         QVERIFY(_driver->startApp());
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
-        if (_driver->find("introMovie"))
+        if (_driver->find("introMovie")) {
             audit("access-intro-movie");
+            // The first tap's toast over the movie, gone with the movie.
+            _driver->app()->introMovie()->loaded();
+            QVERIFY(_driver->tap("introMovie"));
+            QVERIFY(_driver->waitForItem("toast"));
+            audit("access-intro-movie-toast");
+        }
         _driver->app()->introMovie()->end();
+        QVERIFY(!ToastQueue::instance()->showing());
         QVERIFY(_driver->waitForItem("attendanceDialog"));
         audit("access-attendance-card");
         QVERIFY(pressNamed("확인"));
@@ -201,6 +213,12 @@ private slots:
         QVERIFY(pressNamed("설정"));
         QVERIFY(_driver->waitForScreen(M::SETTINGS_SCREEN));
         audit("access-settings");
+        // The alarm switch says what it did in a toast, over the settings.
+        QVERIFY(pressNamed("알람설정"));
+        QVERIFY(_driver->waitForItem("toast"));
+        audit("access-settings-toast");
+        QVERIFY(pressNamed("알람설정"));
+        QVERIFY(_driver->waitFor([] { return !ToastQueue::instance()->showing(); }, 6000));
         QVERIFY(_driver->tapItem(_driver->find("settingRow0")));
         QVERIFY(_driver->waitForItem("tutorInfo"));
         audit("access-settings-tutor");
@@ -276,6 +294,11 @@ private slots:
             return content && content->opacity() == 1;
         }));
         audit("access-study-item");
+        // The star's toast over the card.
+        QVERIFY(_driver->tap("btnFavor"));
+        QVERIFY(_driver->waitForItem("toast"));
+        audit("access-pager-toast");
+        QVERIFY(_driver->waitFor([] { return !ToastQueue::instance()->showing(); }, 4000));
 
         // The word bar above the card.
         pullDown(cardItem("textArea"), 180);

@@ -183,8 +183,8 @@ private slots:
         QFETCH(int, quiz);
         QFETCH(int, first);
         QCOMPARE(QuizRules::firstWordIndex(month, quiz), first);
-        QCOMPARE(QuizRules::title(1), QStringLiteral(" 문제풀기  -  1/ 40"));
-        QCOMPARE(QuizRules::title(40), QStringLiteral(" 문제풀기  -  40/ 40"));
+        QCOMPARE(QuizRules::title(1), QStringLiteral(" 문제풀기  -  1 / 40"));
+        QCOMPARE(QuizRules::title(40), QStringLiteral(" 문제풀기  -  40 / 40"));
     }
 
     void bestScoreOnTheDatabase_data()

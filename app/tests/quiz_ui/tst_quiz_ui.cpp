@@ -1,4 +1,5 @@
 #include "AppDriver.h"
+#include "ScreenAudit.h"
 #include "UiQuery.h"
 #include "appdata/AppDB.h"
 #include "appdata/AppSettings.h"
@@ -163,13 +164,17 @@ private:
 private slots:
     void initTestCase()
     {
-        // Lesson 1, and lesson 10 with the course's longest translation.
-        for (const char *words : {"0-39", "360-399"}) {
+        // Lesson 1, lesson 10 with the course's longest translation, and
+        // (texts only) lessons 13 and 14 with its longest and widest headwords.
+        const QList<QStringList> runs = {
+            {"--words", "0-39"}, {"--words", "360-399"}, {"--words", "480-559", "--no-sounds"}};
+        for (const QStringList &run : runs) {
             QProcess builder;
             builder.setProcessChannelMode(QProcess::MergedChannels);
             builder.start(QStringLiteral(COURSEBUILDER_BIN),
-                          {"--source", QStringLiteral(VEMBRIK_CONTENT_DIR), "--out", _course.path(),
-                           "--words", words, "--jobs", "2"});
+                          QStringList{"--source", QStringLiteral(VEMBRIK_CONTENT_DIR), "--out",
+                                      _course.path(), "--jobs", "2"} +
+                              run);
             QVERIFY(builder.waitForFinished(120000));
             QVERIFY2(builder.exitCode() == 0, builder.readAll().constData());
         }
@@ -225,7 +230,7 @@ private slots:
 
         for (int n = 0; n < 40; ++n) {
             QCOMPARE(q->currentQuestion(), n);
-            QCOMPARE(q->title(), QStringLiteral(" 문제풀기  -  %1/ 40").arg(n + 1));
+            QCOMPARE(q->title(), QStringLiteral(" 문제풀기  -  %1 / 40").arg(n + 1));
             QCOMPARE(_driver->text("questionText"), q->questions().at(n).title);
             QCOMPARE(q->choices()->rowCount(), 5);
             QCOMPARE(_driver->find("choiceList")->property("count").toInt(), 5);
@@ -449,6 +454,58 @@ private slots:
         STEP(answer(true));
         QVERIFY(_driver->tap("btnNext"));
         QCOMPARE(storedScore(2), 0);
+    }
+
+    // The course's longest headwords, asked and answered: the word inside the
+    // question area and clear of the mark, nothing cut or spilling (the
+    // longest translation is longestTranslationFits' row).
+    void longWordsFit_data()
+    {
+        QTest::addColumn<int>("lesson");
+        QTest::addColumn<QString>("word");
+        QTest::addRow("longest headword") << 12 << QStringLiteral("responsibility");
+        QTest::addRow("widest headword") << 13 << QStringLiteral("accommodation");
+    }
+    void longWordsFit()
+    {
+        QFETCH(int, lesson);
+        QFETCH(QString, word);
+        STEP(startOnStudyRoom(lesson));
+        STEP(openQuiz());
+        QuizScreen *q = quiz();
+        int guard = 0;
+        while (q->questions().at(q->currentQuestion()).title.trimmed() != word && ++guard < 40) {
+            STEP(answer(false));
+            QVERIFY(_driver->tap("btnNext"));
+        }
+        QCOMPARE(q->questions().at(q->currentQuestion()).title.trimmed(), word);
+        QTest::qWait(300);
+        _driver->screenshot(QStringLiteral("quiz-%1-question").arg(word));
+        QQuickItem *area = _driver->find("questionArea");
+        QQuickItem *text = _driver->find("questionText");
+        QVERIFY(area && text);
+        auto inArea = [area](QQuickItem *item, const QRectF &r) {
+            return item->mapRectToItem(area, r);
+        };
+        const QRectF areaRect(0, 0, area->width(), area->height());
+        const qreal cw = text->property("contentWidth").toReal();
+        const qreal ch = text->property("contentHeight").toReal();
+        QVERIFY2(cw <= text->width(),
+                 qPrintable(QStringLiteral("%1 wide in %2").arg(cw).arg(text->width())));
+        const QRectF inked =
+            inArea(text, QRectF((text->width() - cw) / 2, (text->height() - ch) / 2, cw, ch));
+        QVERIFY(areaRect.contains(inked));
+        QStringList clipped = ScreenAudit::clipProblems(_driver->window());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
+
+        STEP(answer(true, QStringLiteral("quiz-%1-answer").arg(word)));
+        QQuickItem *mark = _driver->find("quizMark");
+        const QRectF markRect = inArea(mark, QRectF(0, 0, mark->width(), mark->height()));
+        QVERIFY(areaRect.contains(markRect));
+        QVERIFY2(!markRect.intersects(inked), qPrintable(word + " under the mark"));
+        clipped = ScreenAudit::clipProblems(_driver->window());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
+        QVERIFY(_driver->tap("btnNext"));
     }
 
     void missingTextEndsTheLoad()

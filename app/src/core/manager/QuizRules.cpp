@@ -8,7 +8,7 @@
 
 QString QuizRules::title(int number)
 {
-    return TITLE_PREFIX + QString::number(number) + QStringLiteral("/ ") +
+    return TITLE_PREFIX + QString::number(number) + QStringLiteral(" / ") +
            QString::number(QUESTION_COUNT);
 }
 

@@ -17,7 +17,8 @@ public:
 
     // The quiz's first word index: quiz * 40 + 160 * month.
     static int firstWordIndex(int month, int quiz) { return quiz * 40 + 160 * month; }
-    // " 문제풀기  -  " + number (from 1) + "/ 40"; the total is always 40.
+    // " 문제풀기  -  " + number (from 1) + " / 40", spaced evenly about the
+    // slash; the total is always 40.
     static QString title(int number);
     // The five choices for rightAnswer among the translations of all
     // questions: the translations in random order without the first one equal

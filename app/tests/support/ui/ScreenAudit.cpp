@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegion>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -407,6 +408,211 @@ TextContrast pictureContrast(QQuickWindow *window, const QImage &shot, QQuickIte
             .toAlignedRect()
             .intersected(shot.rect());
     return measure(shot, box);
+}
+
+} // namespace ScreenAudit
+
+namespace ScreenAudit {
+
+namespace {
+
+bool isPopUp(const QQuickItem *item)
+{
+    for (const QMetaObject *m = item->metaObject(); m; m = m->superClass()) {
+        if (QByteArray(m->className()).startsWith("PopUpView"))
+            return true;
+    }
+    return false;
+}
+
+bool inPopUp(const QQuickItem *item)
+{
+    for (const QQuickItem *it = item; it; it = it->parentItem()) {
+        if (isPopUp(it))
+            return true;
+    }
+    return false;
+}
+
+// A pop-up's view, or an item that says its children stay inside it.
+bool isPanel(const QQuickItem *item)
+{
+    return item->property("holdsItsItems").toBool() || isPopUp(item);
+}
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Scrolled content is cut by its clipping view on purpose.
+bool insideClip(const QQuickItem *item)
+{
+    for (const QQuickItem *it = item->parentItem(); it; it = it->parentItem()) {
+        if (it->clip() && it->inherits("QQuickFlickable"))
+            return true;
+    }
+    return false;
+}
+
+// The painted box of a text, in scene coordinates.
+QRectF textRect(const QQuickItem *item)
+{
+    const double cw = std::min(item->property("contentWidth").toDouble(), item->width());
+    const double ch = std::min(item->property("contentHeight").toDouble(), item->height());
+    const int h = item->property("horizontalAlignment").toInt();
+    const int v = item->property("verticalAlignment").toInt();
+    const double x = (h & Qt::AlignHCenter) ? (item->width() - cw) / 2
+                     : (h & Qt::AlignRight) ? item->width() - cw
+                                            : 0;
+    const double y = (v & Qt::AlignVCenter)  ? (item->height() - ch) / 2
+                     : (v & Qt::AlignBottom) ? item->height() - ch
+                                             : 0;
+    return item->mapRectToScene(QRectF(x, y, cw, ch));
+}
+
+bool contains(const QRectF &outer, const QRectF &inner)
+{
+    // A pixel's slack for the window's scale.
+    return outer.adjusted(-1, -1, 1, 1).contains(inner);
+}
+
+// What is drawn above the topmost full-window touch blocker (the overlay
+// under a dialog): what the learner sees in front.
+QList<QQuickItem *> itemsInFront(QQuickWindow *window)
+{
+    const QList<QQuickItem *> items = itemsOnShow(window);
+    qsizetype first = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (isBlocker(items.at(i), window) && items.at(i)->inherits("QQuickMouseArea"))
+            first = i + 1;
+    }
+    return items.mid(first);
+}
+
+bool within(const QQuickItem *item, const QQuickItem *ancestor)
+{
+    for (const QQuickItem *it = item; it; it = it->parentItem()) {
+        if (it == ancestor)
+            return true;
+    }
+    return false;
+}
+
+QColor commonest(const QImage &shot, const QRegion &region)
+{
+    QHash<QRgb, int> counts;
+    for (const QRect &r : region) {
+        const QRect box = r.intersected(shot.rect());
+        for (int py = box.top(); py <= box.bottom(); ++py) {
+            for (int px = box.left(); px <= box.right(); ++px)
+                ++counts[shot.pixel(px, py) | 0xFF000000u];
+        }
+    }
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor(best);
+}
+
+} // namespace
+
+QStringList clipProblems(QQuickWindow *window)
+{
+    QStringList problems;
+    const QRectF screen(0, 0, window->width(), window->height());
+    for (QQuickItem *item : itemsOnShow(window)) {
+        // Only what paints; touch areas may reach past what they belong to.
+        if (!(item->flags() & QQuickItem::ItemHasContents) || item->width() <= 0 ||
+            item->height() <= 0 || isBlocker(item, window) || insideClip(item))
+            continue;
+        const QRectF r = sceneRect(item);
+        // Parked out of sight (a dock below the screen, a page beside it).
+        if (!r.intersects(screen))
+            continue;
+        if (!contains(screen, r))
+            problems << describe(item) +
+                            QStringLiteral(": cut by the window's edge (%1, %2, %3 x %4 px)")
+                                .arg(r.x(), 0, 'f', 0)
+                                .arg(r.y(), 0, 'f', 0)
+                                .arg(r.width(), 0, 'f', 0)
+                                .arg(r.height(), 0, 'f', 0);
+        for (const QQuickItem *it = item->parentItem(); it; it = it->parentItem()) {
+            if (!isPanel(it))
+                continue;
+            if (!contains(sceneRect(it), r))
+                problems << describe(item) + QStringLiteral(": reaches out of its panel ") +
+                                describe(it);
+            break;
+        }
+        if (item->inherits("QQuickText") &&
+            !QString(item->property("text").toString()).trimmed().isEmpty()) {
+            const double cw = item->property("contentWidth").toDouble();
+            const double ch = item->property("contentHeight").toDouble();
+            const bool elided = item->property("truncated").toBool();
+            if (!elided && (cw > item->width() + 1 || ch > item->height() + 1))
+                problems << describe(item) + QStringLiteral(": text \"") +
+                                item->property("text").toString().left(30) +
+                                QStringLiteral("\" spills its box (%1 x %2 in %3 x %4)")
+                                    .arg(cw, 0, 'f', 0)
+                                    .arg(ch, 0, 'f', 0)
+                                    .arg(item->width(), 0, 'f', 0)
+                                    .arg(item->height(), 0, 'f', 0);
+        }
+    }
+    return problems;
+}
+
+QStringList toastProblems(QQuickWindow *window, const QImage &shot)
+{
+    QStringList problems;
+    const QList<QQuickItem *> front = itemsInFront(window);
+    const double sx = double(shot.width()) / window->width();
+    const double sy = double(shot.height()) / window->height();
+    for (QQuickItem *toast : front) {
+        if (toast->objectName() != QLatin1String("toast"))
+            continue;
+        const QRectF r = sceneRect(toast);
+        for (QQuickItem *item : front) {
+            if (within(item, toast) || item == toast)
+                continue;
+            // A dialog's words, not a page's (a long card's text may lie under it).
+            const bool text = item->inherits("QQuickText") &&
+                              !item->property("text").toString().trimmed().isEmpty() &&
+                              inPopUp(item);
+            const bool control = isControl(item) && !isBlocker(item, window);
+            if (!text && !control)
+                continue;
+            const QRectF other = text ? textRect(item) : touchRect(item);
+            if (other.intersects(r))
+                problems << QStringLiteral("the toast covers ") + describe(item);
+        }
+        // Its body against what lies around it, a few pixels out.
+        const QRect body = QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy)
+                               .toAlignedRect()
+                               .intersected(shot.rect());
+        const int radius = int(std::ceil(r.height() * sy / 2));
+        const QRect inner = body.adjusted(radius, 4, -radius, -4);
+        const QRegion ring =
+            QRegion(body.adjusted(-12, -12, 12, 12)) - QRegion(body.adjusted(-4, -4, 4, 4));
+        const QColor fill = commonest(shot, QRegion(inner));
+        const QColor around = commonest(shot, ring);
+        const double ratio = contrastRatio(fill, around);
+        qInfo().noquote() << QStringLiteral("toast body %1 on %2: %3:1")
+                                 .arg(fill.name(), around.name())
+                                 .arg(ratio, 0, 'f', 2);
+        if (ratio < TEXT_CONTRAST)
+            problems << QStringLiteral("the toast %1 on %2: %3:1, needs %4:1")
+                            .arg(fill.name(), around.name())
+                            .arg(ratio, 0, 'f', 2)
+                            .arg(TEXT_CONTRAST);
+    }
+    return problems;
 }
 
 } // namespace ScreenAudit

@@ -59,4 +59,13 @@ double contrastRatio(const QColor &a, const QColor &b);
 // button's "TEST"): its commonest colour against the pixel furthest from it.
 TextContrast pictureContrast(QQuickWindow *window, const QImage &shot, QQuickItem *item);
 
+// No painted item of the screen is cut by the window's edge or reaches out
+// of the pop-up (or other panel that says it holds its items) it lies in, and
+// no text is larger than its box. Scrolled content inside a clipping view and
+// items parked wholly off the window are left alone.
+QStringList clipProblems(QQuickWindow *window);
+// Every toast on show covers no control and no text of a pop-up in front,
+// and its body stands out from what lies around it by at least TEXT_CONTRAST.
+QStringList toastProblems(QQuickWindow *window, const QImage &shot);
+
 } // namespace ScreenAudit

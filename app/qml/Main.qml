@@ -52,7 +52,10 @@ Window {
             id: navigatorView
             anchors.fill: parent
             navigator: RootBackend.navigator
-            enabled: RootBackend.touchable
+            // Under a pop-up, the alert or the movie a screen reader and the
+            // keyboard meet only what lies on top.
+            shut: PopUpManager.count > 0 || popUpLayer.shut
+            enabled: RootBackend.touchable && !navigatorView.shut
             // The intro screen draws nothing: the splash shows through it.
             onScreenShown: function (id) {
                 if (id !== "showIntroScreen")
@@ -63,6 +66,8 @@ Window {
         PopUpLayer {
             id: popUpLayer
             anchors.fill: parent
+            shut: AlertPresenter.showing || (window.introMovie !== null && window.introMovie.playing)
+            enabled: !popUpLayer.shut
         }
 
         Spinner {

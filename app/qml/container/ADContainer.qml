@@ -54,6 +54,15 @@ PopUpView {
             Accessible.name: "광고 보기"
             Accessible.role: Accessible.Link
             Accessible.onPressAction: ad.popUp.pressPicture()
+            activeFocusOnTab: true
+            // Space, Enter or Return on the focused control does what a tap does.
+            Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+            Keys.onPressed: function (event) {
+                if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                    event.accepted = true;
+                    Accessible.pressAction();
+                }
+            }
 
             MouseArea {
                 id: pictureTap
@@ -75,6 +84,15 @@ PopUpView {
         Accessible.name: "닫기"
         Accessible.role: Accessible.Button
         Accessible.onPressAction: ad.popUp.pressClose()
+        activeFocusOnTab: true
+        // Space, Enter or Return on the focused control does what a tap does.
+        Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true;
+                Accessible.pressAction();
+            }
+        }
 
         NineSlice {
             anchors.fill: parent

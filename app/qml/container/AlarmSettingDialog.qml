@@ -35,6 +35,8 @@ PopUpPanel {
         y: dialog.popUp.isSimple ? 95 + dialog.simpleGap : cat.y + cat.height + 6
         width: 520
         text: dialog.popUp.message
+        Accessible.role: Accessible.StaticText
+        Accessible.name: message.text
         font.family: Theme.boldFontFamily
         font.pixelSize: Theme.bodyFontSize
         color: Theme.darkTextColor

@@ -28,6 +28,7 @@ PopUpPanel {
                 required property string picture
                 required property int day
                 required property string weekday
+                required property string spokenName
                 // Where each day's stamp sits, along the path drawn on the card.
                 readonly property var places: [Qt.point(50, 4), Qt.point(158, 10), Qt.point(236, 66), Qt.point(162, 129), Qt.point(52, 173), Qt.point(53, 272), Qt.point(183, 305)]
                 x: slot.places[slot.day].x
@@ -57,6 +58,10 @@ PopUpPanel {
                         objectName: "weekday" + slot.day
                         anchors.centerIn: parent
                         text: slot.weekday
+                        // The day's one element for a screen reader: its
+                        // weekday and whether it was attended.
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: slot.spokenName
                         font.family: Theme.boldFontFamily
                         font.pixelSize: 19
                         color: "white"

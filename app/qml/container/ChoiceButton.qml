@@ -14,6 +14,11 @@ Image {
         Accessible.role: Accessible.CheckBox
         Accessible.checkable: true
         Accessible.checked: choice.checked
+        // A screen reader's toggle is a tap: it picks the day or clears it.
+        Accessible.onToggleAction: {
+            if (enabled)
+                choice.tapped();
+        }
         onActivated: choice.tapped()
     }
 }

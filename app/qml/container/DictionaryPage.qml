@@ -83,6 +83,15 @@ Item {
             if (page.pager && page.pager.webCloseEnabled)
                 page.pager.closeWeb();
         }
+        activeFocusOnTab: true
+        // Space, Enter or Return on the focused control does what a tap does.
+        Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true;
+                Accessible.pressAction();
+            }
+        }
 
         Image {
             anchors.centerIn: parent

@@ -42,6 +42,15 @@ Item {
             if (playButton.enabled)
                 dockView.dock.pressPlay();
         }
+        activeFocusOnTab: true
+        // Space, Enter or Return on the focused control does what a tap does.
+        Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true;
+                Accessible.pressAction();
+            }
+        }
 
         Image {
             id: playPicture
@@ -113,11 +122,22 @@ Item {
             if (dockView.dock)
                 dockView.dock.switchMode(!toggle.checked);
         }
+        Accessible.onToggleAction: modeSwitch.Accessible.pressAction()
+        activeFocusOnTab: true
+        // Space, Enter or Return on the focused control does what a tap does.
+        Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true;
+                Accessible.pressAction();
+            }
+        }
 
         StyledToggle {
             id: toggle
-            // The switch around it speaks for it.
+            // The switch around it speaks and takes the focus for it.
             Accessible.ignored: true
+            focusPolicy: Qt.NoFocus
             anchors.centerIn: parent
             thumbStyleName: "customChildNamThumb"
             trackStyleName: "customChildNameOnTrack"
@@ -125,8 +145,9 @@ Item {
             onToggled: dockView.dock.switchMode(toggle.checked)
         }
 
-        // On the side the thumb has left free.
+        // On the side the thumb has left free; the switch's name says it.
         Text {
+            Accessible.ignored: true
             anchors.centerIn: toggle
             anchors.horizontalCenterOffset: toggle.checked ? -16 : 16
             text: toggle.checked ? (dockView.dock ? dockView.dock.sentenceLabel : "") : (dockView.dock ? dockView.dock.nagLabel : "")
@@ -150,6 +171,15 @@ Item {
         Accessible.onPressAction: {
             if (repeatButton.enabled && dockView.dock)
                 dockView.dock.pressRepeat();
+        }
+        activeFocusOnTab: true
+        // Space, Enter or Return on the focused control does what a tap does.
+        Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true;
+                Accessible.pressAction();
+            }
         }
 
         Image {

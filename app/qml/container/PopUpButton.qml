@@ -14,6 +14,8 @@ T.AbstractButton {
 
     height: 85
     scale: button.down ? 0.98 : 1
+    Keys.onReturnPressed: button.Accessible.pressAction()
+    Keys.onEnterPressed: button.Accessible.pressAction()
     Accessible.role: Accessible.Button
     Accessible.name: Theme.spokenText(button.text)
     Accessible.onPressAction: {

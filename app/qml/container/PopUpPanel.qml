@@ -8,6 +8,8 @@ PopUpView {
     property string title
 
     implicitWidth: 520
+    Accessible.role: Accessible.Dialog
+    Accessible.name: panel.title
 
     NineSlice {
         anchors.fill: parent

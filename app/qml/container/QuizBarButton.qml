@@ -9,6 +9,8 @@ T.AbstractButton {
 
     height: 110
     scale: button.down ? 0.97 : 1
+    Keys.onReturnPressed: button.Accessible.pressAction()
+    Keys.onEnterPressed: button.Accessible.pressAction()
     Accessible.role: Accessible.Button
     Accessible.name: Theme.spokenText(button.text)
     // A screen reader's press does what a tap does.

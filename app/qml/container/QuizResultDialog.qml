@@ -25,6 +25,8 @@ PopUpPanel {
         anchors.horizontalCenter: parent.horizontalCenter
         y: cat.y + cat.height + 4
         text: dialog.popUp.scoreText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: score.text
         font.family: Theme.boldFontFamily
         font.pixelSize: Theme.scoreFontSize
         // Orange dark enough for large bold type on the panel's cream.
@@ -32,11 +34,14 @@ PopUpPanel {
     }
 
     Text {
+        id: comment
         objectName: "quizResultComment"
         anchors.horizontalCenter: parent.horizontalCenter
         y: score.y + score.height + 4
         width: 480
         text: dialog.popUp.comment
+        Accessible.role: Accessible.StaticText
+        Accessible.name: comment.text.trim()
         font.family: Theme.boldFontFamily
         font.pixelSize: Theme.bodyFontSize
         color: Theme.darkTextColor

@@ -33,6 +33,15 @@ PopUpPanel {
             Accessible.name: "선생님 페이스북"
             Accessible.role: Accessible.Link
             Accessible.onPressAction: panel.popUp.pressSocial()
+            activeFocusOnTab: true
+            // Space, Enter or Return on the focused control does what a tap does.
+            Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+            Keys.onPressed: function (event) {
+                if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                    event.accepted = true;
+                    Accessible.pressAction();
+                }
+            }
 
             MouseArea {
                 id: socialTap
@@ -49,6 +58,15 @@ PopUpPanel {
             Accessible.name: "선생님 유튜브"
             Accessible.role: Accessible.Link
             Accessible.onPressAction: panel.popUp.pressVideo()
+            activeFocusOnTab: true
+            // Space, Enter or Return on the focused control does what a tap does.
+            Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+            Keys.onPressed: function (event) {
+                if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                    event.accepted = true;
+                    Accessible.pressAction();
+                }
+            }
 
             MouseArea {
                 id: videoTap
@@ -68,6 +86,15 @@ PopUpPanel {
         Accessible.name: "닫기"
         Accessible.role: Accessible.Button
         Accessible.onPressAction: panel.popUp.pressClose()
+        activeFocusOnTab: true
+        // Space, Enter or Return on the focused control does what a tap does.
+        Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true;
+                Accessible.pressAction();
+            }
+        }
 
         MouseArea {
             anchors.fill: parent

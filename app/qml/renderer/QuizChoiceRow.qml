@@ -15,6 +15,8 @@ T.AbstractButton {
     objectName: "choice" + row.index
     width: 640
     height: Math.max(100, label.height + 30)
+    Keys.onReturnPressed: row.Accessible.pressAction()
+    Keys.onEnterPressed: row.Accessible.pressAction()
     Accessible.role: Accessible.RadioButton
     Accessible.name: Theme.spokenText("보기 " + (row.index + 1) + ": " + row.choiceText)
     Accessible.checkable: true
@@ -65,6 +67,8 @@ T.AbstractButton {
             width: 490
             styleName: "quizTransLabelFormat"
             text: row.choiceText
+            // The choice's name says it.
+            Accessible.ignored: true
         }
     }
 }

@@ -55,6 +55,8 @@ Item {
         y: 8
         look: CustomTheme.setButtonTitleFormat
         text: setItem.item.title
+        // The set button's name says it.
+        Accessible.ignored: true
     }
 
     StyledLabel {
@@ -64,6 +66,7 @@ Item {
         look: CustomTheme.baseFormat
         text: setItem.item.statusText
         visible: setItem.item.statusTextVisible
+        Accessible.ignored: true
     }
 
     TapArea {

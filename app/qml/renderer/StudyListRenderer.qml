@@ -12,6 +12,10 @@ Item {
     required property string trans
     required property string background
     required property bool selected
+    required property bool complete
+
+    // While the list chooses words, each row is a check box.
+    property bool choosing: false
 
     signal tapped(int position)
 
@@ -19,10 +23,29 @@ Item {
     width: 640
     height: 154
 
-    Accessible.role: Accessible.ListItem
-    Accessible.name: Theme.spokenText("단어 " + row.title + ", " + row.trans)
+    Accessible.role: row.choosing ? Accessible.CheckBox : Accessible.ListItem
+    Accessible.checkable: row.choosing
+    Accessible.checked: row.choosing && row.selected
+    Accessible.onToggleAction: row.tapped(row.index)
+    // What the row shows, and its state.
+    Accessible.name: Theme.spokenText(row.title + (row.pron !== "" ? ", " + row.pron : "") + ", " + row.trans) + (row.complete ? ", 학습 완료" : "") + (row.selected ? ", 선택됨" : "")
     Accessible.selected: row.selected
+    Accessible.selectable: true
+    // A row on focus is scrolled into view.
+    onActiveFocusChanged: {
+        if (row.activeFocus)
+            row.ListView.view.positionViewAtIndex(row.index, ListView.Contain);
+    }
     Accessible.onPressAction: row.tapped(row.index)
+    activeFocusOnTab: true
+    // Space, Enter or Return on the focused control does what a tap does.
+    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+    Keys.onPressed: function (event) {
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true;
+            Accessible.pressAction();
+        }
+    }
 
     NumberAnimation on opacity {
         from: 0
@@ -39,6 +62,8 @@ Item {
     // The right edge keeps clear of the studied / selection mark.
     StyledLabel {
         objectName: "rowTitle"
+        // The row's name says it.
+        Accessible.ignored: true
         x: 34
         y: 18
         width: Math.min(implicitWidth, 530)
@@ -50,6 +75,8 @@ Item {
     StyledLabel {
         id: pronLabel
         objectName: "rowPron"
+        // The row's name says it.
+        Accessible.ignored: true
         x: 34
         y: 94
         width: Math.min(implicitWidth, 260)
@@ -62,6 +89,8 @@ Item {
 
     StyledLabel {
         objectName: "rowTrans"
+        // The row's name says it.
+        Accessible.ignored: true
         x: pronLabel.x + pronLabel.width + (row.pron === "" ? 0 : 20)
         y: 92
         width: 606 - x

@@ -55,6 +55,8 @@ ScreenView {
             anchors.verticalCenter: parent.verticalCenter
             x: rowLead.advanceWidth - headingLead.advanceWidth
             text: lessons.columnHeading
+            Accessible.role: Accessible.StaticText
+            Accessible.name: lessons.columnHeading.trim()
             font.family: Theme.boldFontFamily
             font.pixelSize: Theme.headingFontSize
             color: "white"
@@ -69,6 +71,10 @@ ScreenView {
         width: 640
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        Accessible.role: Accessible.List
+        Accessible.name: lessons.title
+        // All 25 rows are made, so a screen reader meets them all.
+        cacheBuffer: 25 * 130
 
         // A tap makes a row current (a drag does not), and the current row is
         // the choice. Setting the model makes row 0 current by itself, so the
@@ -100,9 +106,18 @@ ScreenView {
                 row.ListView.view.currentIndex = row.index;
             }
 
-            Accessible.role: Accessible.Button
+            Accessible.role: Accessible.ListItem
             Accessible.name: row.spokenName
             Accessible.onPressAction: row.choose()
+            activeFocusOnTab: true
+            // Space, Enter or Return on the focused control does what a tap does.
+            Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+            Keys.onPressed: function (event) {
+                if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                    event.accepted = true;
+                    Accessible.pressAction();
+                }
+            }
 
             Image {
                 anchors.fill: parent
@@ -114,6 +129,8 @@ ScreenView {
                 anchors.verticalCenter: parent.verticalCenter
                 look: CustomTheme.lessonListTitleFormat
                 text: row.text
+                // The row's name says it.
+                Accessible.ignored: true
             }
 
             TapHandler {

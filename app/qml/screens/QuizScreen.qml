@@ -127,6 +127,10 @@ ScreenView {
         visible: quiz.loaded && !quiz.answered
         boundsBehavior: Flickable.StopAtBounds
         model: quiz.choices
+        // The five choices, one group a screen reader walks as a list.
+        Accessible.role: Accessible.List
+        Accessible.name: "보기"
+        cacheBuffer: 2000
 
         delegate: QuizChoiceRow {
             id: choice

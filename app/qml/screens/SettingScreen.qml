@@ -42,6 +42,10 @@ ScreenView {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: settings.rows
+        Accessible.role: Accessible.List
+        Accessible.name: "설정 목록"
+        // Every row is made, so a screen reader meets them all.
+        cacheBuffer: 2000
 
         delegate: Item {
             id: entry
@@ -58,13 +62,38 @@ ScreenView {
             width: row.width
             height: row.height
 
+            // The row is one element to a screen reader and the keyboard; a
+            // switch row is its switch. It is this item, not the row: Qt 6.4's
+            // controls report the Button role whatever is declared.
+            function act() {
+                if (entry.hasSwitch)
+                    settings.setSwitch(entry.index, !entry.switchOn);
+                else
+                    settings.pressRow(entry.index);
+            }
+            Accessible.name: entry.label
+            Accessible.role: entry.hasSwitch ? Accessible.CheckBox : Accessible.Button
+            Accessible.checkable: entry.hasSwitch
+            Accessible.checked: entry.hasSwitch && entry.switchOn
+            Accessible.onPressAction: entry.act()
+            Accessible.onToggleAction: entry.act()
+            activeFocusOnTab: true
+            Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+            Keys.onPressed: function (event) {
+                if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                    event.accepted = true;
+                    entry.act();
+                }
+            }
+
             ListRow {
                 id: row
                 styleName: "customItemRendererType0"
                 text: entry.label
                 iconSource: Theme.asset(entry.iconName)
-                Accessible.name: entry.label
-                Accessible.role: Accessible.Button
+                // The item around speaks and takes the focus for it.
+                Accessible.ignored: true
+                focusPolicy: Qt.NoFocus
                 // A switch row does nothing outside its switch.
                 onClicked: settings.pressRow(entry.index)
 
@@ -85,10 +114,9 @@ ScreenView {
                         // The stored flag decides; a tap asks the backend.
                         checkable: false
                         checked: entry.switchOn
-                        Accessible.name: entry.label
-                        Accessible.role: Accessible.CheckBox
-                        Accessible.checkable: true
-                        Accessible.checked: entry.switchOn
+                        // The row speaks and takes the focus for it.
+                        Accessible.ignored: true
+                        focusPolicy: Qt.NoFocus
                         onClicked: settings.setSwitch(entry.index, !entry.switchOn)
 
                         Text {
@@ -98,6 +126,7 @@ ScreenView {
                             // Beside the thumb: left of it when on, right when off.
                             x: entry.switchOn ? 16 : toggle.width - width - 12
                             text: entry.switchText
+                            Accessible.ignored: true
                             font.family: Theme.mainFontFamily
                             font.pixelSize: Theme.smallFontSize
                             color: "white"
@@ -115,6 +144,8 @@ ScreenView {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
         text: settings.versionText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: version.text
         font.family: Theme.mainFontFamily
         font.pixelSize: Theme.smallFontSize
         color: Theme.greyTextColor

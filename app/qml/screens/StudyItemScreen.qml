@@ -85,6 +85,7 @@ ScreenView {
         id: header
         z: 2
         title: pager.title
+        enabled: !pager.isWebViewOpen
 
         leftItems: HeaderButton {
             objectName: "btnBack"
@@ -106,6 +107,7 @@ ScreenView {
         z: 3
         dock: pager.dock
         y: screen.height
+        enabled: !pager.isWebViewOpen
     }
 
     NumberAnimation {
@@ -124,6 +126,15 @@ ScreenView {
         width: screen.width
         height: screen.height
         pager: pager
+    }
+
+    // While the dictionary is open, a screen reader and the keyboard meet
+    // only it, not the card, header and dock beneath.
+    Binding {
+        target: screen.parent as ReaderScope
+        property: "only"
+        value: dictionary
+        when: pager.isWebViewOpen
     }
 
     Shortcut {

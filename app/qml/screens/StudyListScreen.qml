@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vembrik
 
@@ -29,6 +30,15 @@ ScreenView {
         Accessible.role: Accessible.Button
         Accessible.name: button.name
         Accessible.onPressAction: button.tapped()
+        activeFocusOnTab: true
+        // Space, Enter or Return on the focused control does what a tap does.
+        Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Space
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true;
+                Accessible.pressAction();
+            }
+        }
 
         Image {
             id: face
@@ -58,8 +68,14 @@ ScreenView {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: list.rows
+        Accessible.role: Accessible.List
+        Accessible.name: list.title
+        // Every row is made, so a screen reader meets them all, not only the
+        // ones in view.
+        cacheBuffer: Math.max(1, rows.count) * 154
 
         delegate: StudyListRenderer {
+            choosing: list.mode === "modeMultiSel"
             onTapped: function (position) {
                 list.pressRow(position);
             }
@@ -138,6 +154,8 @@ ScreenView {
             anchors.verticalCenterOffset: 5
             visible: list.reviewText !== ""
             text: list.reviewText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: list.reviewText
             wrapMode: Text.WordWrap
             font.family: Theme.boldFontFamily
             font.pixelSize: 20
@@ -178,7 +196,7 @@ ScreenView {
             enabled: list.ready
             opacity: list.ready ? 1 : 0.4
             picture: list.playAllPicture
-            name: "전체 재생"
+            name: "전체 학습"
             onTapped: list.pressPlayAll()
         }
 
@@ -190,7 +208,7 @@ ScreenView {
             enabled: list.ready
             opacity: list.ready ? 1 : 0.4
             picture: "StBtnPlaySel_n"
-            name: "선택 재생"
+            name: "선택"
             onTapped: list.pressPlaySelected()
         }
     }

@@ -110,8 +110,6 @@ ScreenView {
     StyledLabel {
         id: notice
         objectName: "notice"
-        Accessible.role: Accessible.StaticText
-        Accessible.name: notice.text
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: cat.bottom
         anchors.topMargin: 24
@@ -286,6 +284,9 @@ ScreenView {
             anchors.left: parent.right
             anchors.leftMargin: 12
             text: room.testButtonLabel
+            Accessible.role: Accessible.StaticText
+            Accessible.name: testLabel.text
+            Accessible.ignored: testLabel.text === ""
             font.family: Theme.mainFontFamily
             font.pixelSize: Theme.captionFontSize
             // Beside the picture, on the pale backdrop: dark, not white.

@@ -21,6 +21,10 @@ Item {
         anchors.centerIn: parent
         width: 520
         height: Math.max(330, 95 + message.height + 20 + 95)
+        // An alert: the screen reader says it as it shows.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: AlertPresenter.title
+        Accessible.description: AlertPresenter.message
 
         NineSlice {
             anchors.fill: parent

@@ -3,7 +3,7 @@ import Vembrik
 
 // Shows the navigator's screen: each one built anew from its view, the one it
 // replaces disposed, with the transition the navigator asks for.
-Item {
+ReaderScope {
     id: view
     objectName: "navigatorView"
 

@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vembrik
 
 // The pop-up layer: every open pop-up over its own dark overlay, the last one
 // on top. A pop-up slides in from below the screen unless it is centred; each
-// is placed by the size its view gives itself.
-Item {
+// is placed by the size its view gives itself. Only the top one is offered
+// to a screen reader; it takes the focus, and gives it back when it goes.
+ReaderScope {
     id: popUpLayer
     objectName: "popUpLayer"
 
@@ -35,6 +37,33 @@ Item {
         onTriggered: popUpLayer.refreshTop()
     }
 
+    // Whether item lies inside root.
+    function holds(root: Item, item: Item): bool {
+        for (let it = item; it; it = it.parent) {
+            if (it === root)
+                return true;
+        }
+        return false;
+    }
+
+    // Hands the focus back once the pop-up is gone and the layer beneath is
+    // enabled again.
+    function giveBack(opener: Item) {
+        focusReturn.opener = opener;
+        focusReturn.restart();
+    }
+
+    Timer {
+        id: focusReturn
+        property Item opener: null
+        interval: 0
+        onTriggered: {
+            if (focusReturn.opener && focusReturn.opener.visible && focusReturn.opener.enabled)
+                focusReturn.opener.forceActiveFocus(Qt.PopupFocusReason);
+            focusReturn.opener = null;
+        }
+    }
+
     Repeater {
         id: entries
         model: PopUpManager
@@ -43,9 +72,10 @@ Item {
         }
         onItemRemoved: refreshLater.restart()
 
-        delegate: Item {
+        delegate: ReaderScope {
             id: entry
 
+            required property int index
             required property QtObject popUp
             required property url view
             required property bool modal
@@ -57,8 +87,15 @@ Item {
             readonly property int restY: entry.shown ? Math.trunc((entry.height - entry.shown.implicitHeight - entry.shown.slideMargin) / 2) : 0
             readonly property rect restRect: entry.shown ? Qt.rect(loader.x, entry.slides ? entry.restY : loader.y, entry.shown.width, entry.shown.height) : Qt.rect(0, 0, 0, 0)
 
+            // What had the focus when the pop-up came.
+            property Item opener: null
+
             width: parent ? parent.width : 0
             height: parent ? parent.height : 0
+            shut: entry.index < PopUpManager.count - 1
+            enabled: !entry.shut
+
+            Component.onDestruction: popUpLayer.giveBack(entry.opener)
 
             ModalOverlay {
                 anchors.fill: parent
@@ -73,6 +110,12 @@ Item {
                 onLoaded: {
                     if (entry.slides)
                         slide.start();
+                    entry.opener = entry.Window.activeFocusItem;
+                    loader.forceActiveFocus(Qt.PopupFocusReason);
+                    // The first control of the pop-up, for the keyboard and a screen reader.
+                    const first = loader.item.nextItemInFocusChain(true);
+                    if (popUpLayer.holds(loader.item, first))
+                        first.forceActiveFocus(Qt.PopupFocusReason);
                 }
 
                 Component.onCompleted: loader.setSource(entry.view, {

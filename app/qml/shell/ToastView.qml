@@ -55,7 +55,8 @@ Item {
         Text {
             id: label
             objectName: "toastText"
-            Accessible.role: Accessible.StaticText
+            // A notification: the screen reader says it as it shows.
+            Accessible.role: Accessible.Notification
             Accessible.name: label.text
             anchors.centerIn: parent
             width: Math.min(implicitWidth, toastView.width - 136)

@@ -58,6 +58,7 @@ T.AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             look: row.skin.label
             text: row.text
+            Accessible.ignored: true
         }
 
         Image {

@@ -46,6 +46,9 @@ Item {
             anchors.centerIn: parent
             look: Theme.headerTitleFormat
             text: header.title
+            Accessible.role: Accessible.Heading
+            // After the role, which would offer it again: a header without a title has no heading.
+            Accessible.ignored: header.title.trim() === ""
         }
 
         Row {

@@ -24,6 +24,8 @@ T.AbstractButton {
     spacing: control.skin.gap
     scale: control.down ? control.skin.downScale : 1
     containmentMask: touchArea
+    Keys.onReturnPressed: control.Accessible.pressAction()
+    Keys.onEnterPressed: control.Accessible.pressAction()
     Accessible.name: Theme.spokenText(control.text)
     // A screen reader's press does what a tap does.
     Accessible.onPressAction: {
@@ -73,6 +75,7 @@ T.AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 look: control.skin.label
                 text: control.text
+                Accessible.ignored: true
                 color: control.showsDown ? control.skin.downLabelColor : control.skin.label.color
                 visible: control.skin.hasLabel && control.text !== ""
             }

@@ -21,6 +21,10 @@ Text {
     lineHeightMode: Text.FixedHeight
     lineHeight: metrics.height + label.look.leading
     textFormat: Text.PlainText
+    // Read out as shown; a label with nothing to say is not offered.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: Theme.spokenText(label.text)
+    Accessible.ignored: label.text.trim().length === 0
 
     transform: Translate {
         y: -label.look.baselineShift

@@ -22,4 +22,18 @@ MouseArea {
         if (area.enabled)
             area.activated();
     }
+
+    activeFocusOnTab: true
+    // The keyboard acts as a tap does: Space, Enter or Return on the focused
+    // control. Space goes to the control before any screen's shortcut.
+    Keys.onShortcutOverride: function (event) {
+        event.accepted = event.key === Qt.Key_Space;
+    }
+    Keys.onPressed: function (event) {
+        if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+            return;
+        event.accepted = true;
+        if (area.enabled)
+            area.activated();
+    }
 }

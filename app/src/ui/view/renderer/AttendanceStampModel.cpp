@@ -26,6 +26,8 @@ QVariant AttendanceStampModel::data(const QModelIndex &index, int role) const
         return index.row();
     case WeekdayRole:
         return _weekdays.at(index.row());
+    case SpokenNameRole:
+        return spokenName(index.row(), _weekdays.at(index.row()), _pictures.at(index.row()));
     default:
         return {};
     }
@@ -33,7 +35,22 @@ QVariant AttendanceStampModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> AttendanceStampModel::roleNames() const
 {
-    return {{PictureRole, "picture"}, {DayRole, "day"}, {WeekdayRole, "weekday"}};
+    return {{PictureRole, "picture"},
+            {DayRole, "day"},
+            {WeekdayRole, "weekday"},
+            {SpokenNameRole, "spokenName"}};
+}
+
+QString AttendanceStampModel::spokenName(int day, const QString &weekday, const QString &picture)
+{
+    // Day 0 is seven days before today.
+    const QString when = weekday.isEmpty() ? QStringLiteral("%1일 전").arg(7 - day)
+                                           : weekday + QStringLiteral("요일");
+    if (picture == stampPicture(1))
+        return when + QStringLiteral(", 출석");
+    if (picture == stampPicture(0))
+        return when + QStringLiteral(", 결석");
+    return when;
 }
 
 QString AttendanceStampModel::stampPicture(double score)

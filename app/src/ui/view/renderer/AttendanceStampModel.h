@@ -16,7 +16,7 @@ class AttendanceStampModel : public QAbstractListModel
     QML_UNCREATABLE("Owned by the attendance card")
 
 public:
-    enum Roles { PictureRole = Qt::UserRole + 1, DayRole, WeekdayRole };
+    enum Roles { PictureRole = Qt::UserRole + 1, DayRole, WeekdayRole, SpokenNameRole };
 
     // One date a score; a score without a date shows no weekday.
     AttendanceStampModel(const QList<double> &scores, const QList<QDate> &days,
@@ -31,6 +31,9 @@ public:
     static QStringList pictureNames();
     // The short Korean weekday name of a date: "월" for a Monday .. "일".
     static QString weekdayName(const QDate &date);
+    // What a screen reader says of a day: its weekday (or how long ago) and
+    // whether it was attended.
+    static QString spokenName(int day, const QString &weekday, const QString &picture);
 
 private:
     QList<QString> _pictures;

@@ -1,4 +1,5 @@
 #include "AppDriver.h"
+#include "ReaderAudit.h"
 #include "Root.h"
 #include "SampleCourse.h"
 #include "ScreenAudit.h"
@@ -57,6 +58,7 @@ private:
         QVERIFY2(names.isEmpty(), qPrintable(name + ":\n  " + names.join("\n  ")));
         const QStringList touches = ScreenAudit::touchProblems(window());
         QVERIFY2(touches.isEmpty(), qPrintable(name + ":\n  " + touches.join("\n  ")));
+        STEP(readerAudit(name));
         QStringList low;
         for (const ScreenAudit::TextContrast &c : ScreenAudit::textContrasts(window(), shot)) {
             if (!c.shown) {
@@ -76,6 +78,19 @@ private:
         QVERIFY2(clipped.isEmpty(), qPrintable(name + ":\n  " + clipped.join("\n  ")));
         const QStringList toasts = ScreenAudit::toastProblems(window(), shot);
         QVERIFY2(toasts.isEmpty(), qPrintable(name + ":\n  " + toasts.join("\n  ")));
+    }
+
+    // What a screen reader and the keyboard meet beyond names and roles.
+    void readerAudit(const QString &name)
+    {
+        const QStringList texts = ReaderAudit::unreadTexts(window());
+        QVERIFY2(texts.isEmpty(), qPrintable(name + ":\n  " + texts.join("\n  ")));
+        const QStringList beneath = ReaderAudit::offeredBeneath(window());
+        QVERIFY2(beneath.isEmpty(), qPrintable(name + ":\n  " + beneath.join("\n  ")));
+        const QStringList lists = ReaderAudit::listProblems(window());
+        QVERIFY2(lists.isEmpty(), qPrintable(name + ":\n  " + lists.join("\n  ")));
+        const QStringList keys = ReaderAudit::unreachableByTab(window());
+        QVERIFY2(keys.isEmpty(), qPrintable(name + ":\n  " + keys.join("\n  ")));
     }
 
     // A picture with its own large bold words (a disabled one too): 3:1.
@@ -335,6 +350,99 @@ private slots:
         QVERIFY(_driver->waitForScreen(M::QUIZ_SCREEN));
         QVERIFY(_driver->waitForItem("choice0", 20000));
         audit("access-quiz");
+    }
+
+    // Each checkable control changes state through its default action, as a
+    // screen reader's "activate" runs it, and says so; a second one undoes it.
+    void checkables_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("objectName");
+        // Unchecked once the control is on: the other choices of its setting.
+        QTest::addColumn<QString>("other");
+        QTest::addRow("review day")
+            << QStringLiteral("chooser") << QStringLiteral("choice1") << QStringLiteral("choice0");
+        QTest::addRow("alarm switch")
+            << QStringLiteral("settings") << QStringLiteral("settingRow1") << QString();
+        QTest::addRow("background play switch")
+            << QStringLiteral("settings") << QStringLiteral("settingRow2") << QString();
+        QTest::addRow("dock mode")
+            << QStringLiteral("pager") << QStringLiteral("modeSwitch") << QString();
+        QTest::addRow("list selection")
+            << QStringLiteral("select") << QStringLiteral("studyRow2") << QString();
+    }
+    void checkables()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, objectName);
+        QFETCH(QString, other);
+        seed();
+        STEP(startOnStudyRoom());
+        if (screen == "chooser") {
+            auto *chooser = new AlarmSettingDialog(1, false);
+            connect(chooser, &AlarmSettingDialog::close, this,
+                    [] { PopUpManager::instance()->removeAll(); });
+            chooser->show();
+            QVERIFY(_driver->waitForItem("alarmSettingDialog"));
+            QTest::qWait(PopUpManager::SLIDE_IN_MS + 100);
+        } else if (screen == "settings") {
+            QVERIFY(pressNamed("설정"));
+            QVERIFY(_driver->waitForScreen(M::SETTINGS_SCREEN));
+        } else {
+            QVERIFY(pressNamed("세트 1, 학습 완료"));
+            QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+            QVERIFY(_driver->waitForScreenReady());
+            if (screen == "select") {
+                QVERIFY(pressNamed("선택"));
+            } else {
+                QVERIFY(pressNamed("전체 학습"));
+                QVERIFY(_driver->waitForScreen(M::STUDY_ITEM_SCREEN));
+            }
+        }
+        auto state = [&](const QString &name) {
+            QAccessibleInterface *e = ReaderAudit::elementOf(window(), name);
+            if (!e)
+                return -1;
+            return int(e->state().checked);
+        };
+        QVERIFY(_driver->waitFor([&] { return state(objectName) >= 0; }));
+        const int before = state(objectName);
+        QCOMPARE(ReaderAudit::elementOf(window(), objectName)->role(), QAccessible::CheckBox);
+        for (int flip = 1; flip <= 2; ++flip) {
+            QAccessibleInterface *e = ReaderAudit::elementOf(window(), objectName);
+            const QString name = e->text(QAccessible::Name);
+            QVERIFY(ReaderAudit::doDefaultAction(e));
+            const int wanted = flip == 1 ? 1 - before : before;
+            QVERIFY2(_driver->waitFor([&] { return state(objectName) == wanted; }, 3000),
+                     qPrintable(QStringLiteral("\"%1\" stays %2 (actions %3)")
+                                    .arg(name)
+                                    .arg(1 - wanted)
+                                    .arg(e->actionInterface()->actionNames().join(", "))));
+            if (!other.isEmpty() && wanted == 1)
+                QCOMPARE(state(other), 0);
+        }
+    }
+
+    // A pop-up takes the focus from what opened it and gives it back; the
+    // keyboard's Enter acts on the focused control.
+    void popUpFocus()
+    {
+        seed();
+        STEP(startOnStudyRoom());
+        QAccessibleInterface *cat = ReaderAudit::elementOf(window(), "cat");
+        QVERIFY(cat);
+        auto *catTap = qobject_cast<QQuickItem *>(cat->object());
+        catTap->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(_driver->waitForItem("attendanceDialog"));
+        QQuickItem *dialog = _driver->find("attendanceDialog");
+        QVERIFY(_driver->waitFor([&] {
+            QQuickItem *focus = window()->activeFocusItem();
+            return focus && dialog->isAncestorOf(focus);
+        }));
+        QVERIFY(pressNamed("확인"));
+        QVERIFY(_driver->waitFor([] { return PopUpManager::instance()->count() == 0; }));
+        QVERIFY(_driver->waitFor([&] { return window()->activeFocusItem() == catTap; }));
     }
 
     void forcedUpdate()

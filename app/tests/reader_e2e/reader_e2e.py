@@ -281,16 +281,17 @@ def lesson(args):
                     or reader.shown(R.ROLE_DIALOG, "최근 일주일 출결표"))
         first = wait_until("the movie or the attendance card", movie_or_card, 30, reader.pump)[0]
         if first.name == "동영상 건너뛰기":
-            check(reader.interactive_names() == ["동영상 건너뛰기"],
-                  "under the movie: %s" % reader.interactive_names())
-            reader.act(first, "Press")
-            # The first press warns in a toast, which is announced.
-            toast = reader.wait("the movie's toast", R.ROLE_NOTIFICATION)
-            check(toast.name.strip(), "an empty toast")
-            wait_until("the toast's announcement", lambda: any(
-                e.source is not None and e.source.getRole() == R.ROLE_NOTIFICATION
-                for e in reader.events), pump=reader.pump)
-            reader.press("the movie's skip", R.ROLE_PUSH_BUTTON, "동영상 건너뛰기")
+            names = reader.interactive_names()
+            check(names in (["동영상 건너뛰기"], []), "under the movie: %s" % names)
+            # A first press warns, a second ends the movie; it may end by itself
+            # meanwhile, so neither press must land.
+            for _ in range(2):
+                skip = reader.shown(R.ROLE_PUSH_BUTTON, "동영상 건너뛰기")
+                if skip:
+                    try:
+                        reader.act(skip[0], "Press")
+                    except Exception:
+                        pass
         card = reader.wait("the attendance card", R.ROLE_DIALOG, "최근 일주일 출결표")
         check(reader.interactive_names() == ["확인"],
               "with the card open a reader meets %s" % reader.interactive_names())
@@ -323,6 +324,15 @@ def lesson(args):
         # The booking, as the room's set button says it.
         booked = reader.wait("set 1 booked", R.ROLE_PUSH_BUTTON, prefix="세트 1, 복습까지 ")
         check("7일" in booked.name or "6일" in booked.name, "booked: %r" % booked.name)
+
+        # The locked test button says why in a toast, which is announced.
+        del reader.events[:]
+        reader.press("the locked test", R.ROLE_PUSH_BUTTON, "테스트, 잠김")
+        toast = reader.wait("the toast", R.ROLE_NOTIFICATION)
+        check(toast.name.strip(), "an empty toast")
+        wait_until("the toast's announcement", lambda: any(
+            e.source is not None and e.source.getRole() == R.ROLE_NOTIFICATION
+            for e in reader.events), pump=reader.pump)
 
         # Settings: the alarm switch, off by its own action.
         reader.press("settings", R.ROLE_PUSH_BUTTON, "설정")

@@ -41,7 +41,13 @@ def wait_until(what, condition, timeout=STEP_TIMEOUT, pump=None):
     while True:
         if pump:
             pump()
-        result = condition()
+        try:
+            result = condition()
+        except Failure:
+            raise
+        except Exception:
+            # An element that went away while it was read: not there yet.
+            result = None
         if result:
             print("reader_e2e: %s after %.1f s" % (what, time.monotonic() - began))
             return result
@@ -135,8 +141,14 @@ class Reader:
         from gi.repository import GLib
         self.context = GLib.MainContext.default()
         pyatspi.Registry.registerEventListener(
-            self.events.append, "object:state-changed:showing",
-            "object:property-change:accessible-name")
+            self.heard, "object:state-changed:showing", "object:property-change:accessible-name")
+
+    def heard(self, event):
+        # The role as the event comes: its source may be gone by the time it is read.
+        try:
+            self.events.append((event.source.getRole(), event.source.name))
+        except Exception:
+            pass
 
     def pump(self):
         if self.process.poll() is not None:
@@ -220,7 +232,14 @@ class Reader:
     def interactive_names(self):
         roles = {self.at.ROLE_PUSH_BUTTON, self.at.ROLE_CHECK_BOX, self.at.ROLE_RADIO_BUTTON,
                  self.at.ROLE_LIST_ITEM, self.at.ROLE_LINK, self.at.ROLE_SLIDER}
-        return [n.name for n in self.walk() if n.getRole() in roles and self.showing(n)]
+        names = []
+        for node in self.walk():
+            try:
+                if node.getRole() in roles and self.showing(node):
+                    names.append(node.name)
+            except Exception:
+                continue
+        return names
 
 
 def check(condition, message):
@@ -331,8 +350,8 @@ def lesson(args):
         toast = reader.wait("the toast", R.ROLE_NOTIFICATION)
         check(toast.name.strip(), "an empty toast")
         wait_until("the toast's announcement", lambda: any(
-            e.source is not None and e.source.getRole() == R.ROLE_NOTIFICATION
-            for e in reader.events), pump=reader.pump)
+            role == R.ROLE_NOTIFICATION and name.strip() for role, name in reader.events),
+            pump=reader.pump)
 
         # Settings: the alarm switch, off by its own action.
         reader.press("settings", R.ROLE_PUSH_BUTTON, "설정")

@@ -52,10 +52,10 @@ Window {
             id: navigatorView
             anchors.fill: parent
             navigator: RootBackend.navigator
-            // Under a pop-up, the alert or the movie a screen reader and the
-            // keyboard meet only what lies on top.
+            // Under a pop-up, the alert or the movie a screen reader meets only
+            // what lies on top (a pop-up keeps the keyboard's Tab to itself).
             shut: PopUpManager.count > 0 || popUpLayer.shut
-            enabled: RootBackend.touchable && !navigatorView.shut
+            enabled: RootBackend.touchable
             // The intro screen draws nothing: the splash shows through it.
             onScreenShown: function (id) {
                 if (id !== "showIntroScreen")
@@ -67,7 +67,6 @@ Window {
             id: popUpLayer
             anchors.fill: parent
             shut: AlertPresenter.showing || (window.introMovie !== null && window.introMovie.playing)
-            enabled: !popUpLayer.shut
         }
 
         Spinner {

@@ -440,6 +440,14 @@ private slots:
             QQuickItem *focus = window()->activeFocusItem();
             return focus && dialog->isAncestorOf(focus);
         }));
+        // Tab goes round the card's own controls, not to the room beneath.
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QVERIFY(_driver->waitFor([&] {
+                QQuickItem *focus = window()->activeFocusItem();
+                return focus && dialog->isAncestorOf(focus);
+            }));
+        }
         QVERIFY(pressNamed("확인"));
         QVERIFY(_driver->waitFor([] { return PopUpManager::instance()->count() == 0; }));
         QVERIFY(_driver->waitFor([&] { return window()->activeFocusItem() == catTap; }));

@@ -174,7 +174,9 @@ QStringList unreadTexts(QQuickWindow *window)
         const QString shown = squeezed(BaseTheme::spokenText(text));
         if (offered.contains(item)) {
             QAccessibleInterface *own = QAccessible::queryAccessibleInterface(item);
-            if (squeezed(own->text(QAccessible::Name)) != shown)
+            // The name says what is shown, and may say more (a stamp's weekday
+            // with whether the day was attended).
+            if (!squeezed(own->text(QAccessible::Name)).contains(shown))
                 problems << describe(item) + QStringLiteral(": shows \"") + text.simplified() +
                                 QStringLiteral("\" but is named \"") +
                                 own->text(QAccessible::Name) + QStringLiteral("\"");

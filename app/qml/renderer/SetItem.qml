@@ -14,9 +14,20 @@ Item {
     height: 176
     opacity: setItem.item.opacity
 
-    // The glow: a soft coral halo that breathes.
+    // The room's frame clock: 16 ticks a second while the room is in view,
+    // still otherwise.
+    property int tick: 0
+
+    // The glow: a soft coral halo that breathes, from 0.25 to 0.9 and back
+    // every 1.4 s. Stepping with the cat's frames draws no frame of its own:
+    // an endless animation would redraw the whole window at display rate.
     Rectangle {
+        id: glow
         objectName: "setGlow"
+
+        // 22.4 ticks a breath; ten breaths keep the count small.
+        readonly property real phase: (setItem.tick % 224) / 22.4
+
         anchors.fill: parent
         anchors.margins: -8
         radius: 26
@@ -24,21 +35,7 @@ Item {
         border.width: 6
         border.color: Theme.accentColor
         visible: setItem.item.glow
-
-        SequentialAnimation on opacity {
-            running: setItem.item.glow && setItem.visible
-            loops: Animation.Infinite
-            NumberAnimation {
-                to: 0.9
-                duration: 700
-                easing.type: Easing.InOutSine
-            }
-            NumberAnimation {
-                to: 0.25
-                duration: 700
-                easing.type: Easing.InOutSine
-            }
-        }
+        opacity: 0.575 - 0.325 * Math.cos(2 * Math.PI * glow.phase)
     }
 
     Image {

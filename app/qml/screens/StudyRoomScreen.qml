@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vembrik
 
@@ -58,6 +60,22 @@ ScreenView {
         }
     }
 
+    // Loops move only while the room is what the learner looks at: on show,
+    // with no pop-up, spinner or alert over it.
+    readonly property bool inView: screen.visible && PopUpManager.count === 0 && !SpinnerPresenter.visible && !AlertPresenter.showing
+    // The room's one frame clock at the cat's 16 frames a second: the cat and
+    // the glows step together, so an idle room draws 16 frames a second and
+    // none while it is out of view.
+    property int tick: 0
+
+    Timer {
+        objectName: "roomClock"
+        interval: 1000 / 16
+        repeat: true
+        running: screen.inView
+        onTriggered: screen.tick = screen.tick + 1
+    }
+
     // The cat of the attendance grade with its loop at 16 frames a second.
     Item {
         id: cat
@@ -69,7 +87,7 @@ ScreenView {
         height: 380
         scale: catTap.pressed ? 0.99 : 1
 
-        property int frame: 0
+        readonly property int frame: screen.tick % Math.max(1, room.catFramePictures.length)
 
         Image {
             objectName: "catBackdrop"
@@ -77,17 +95,22 @@ ScreenView {
             source: Theme.asset(room.catBackdropPicture)
         }
 
+        // Every frame is held loaded, so a tick only swaps to a texture that
+        // exists: nothing is read or uploaded again while the loop plays.
+        Repeater {
+            model: room.catFramePictures
+
+            delegate: Image {
+                required property string modelData
+                visible: false
+                source: Theme.asset(modelData)
+            }
+        }
+
         Image {
             objectName: "catAnimation"
             anchors.fill: parent
             source: Theme.asset(room.catFramePictures[cat.frame] ?? "")
-        }
-
-        Timer {
-            interval: 1000 / 16
-            repeat: true
-            running: screen.visible
-            onTriggered: cat.frame = (cat.frame + 1) % room.catFramePictures.length
         }
 
         TapArea {
@@ -238,7 +261,9 @@ ScreenView {
                 Repeater {
                     model: page.sets
 
-                    SetItem {}
+                    SetItem {
+                        tick: screen.tick
+                    }
                 }
             }
         }

@@ -9,6 +9,7 @@
 #include "manager/ReviewBooking.h"
 #include "platform/api/LocalNotification.h"
 #include "platform/fake/FakePlatform.h"
+#include "utils/ProcessIndicator.h"
 #include "view/container/AlarmSettingDialog.h"
 #include "view/container/PopUpManager.h"
 #include "view/fx/ToastQueue.h"
@@ -338,6 +339,53 @@ private slots:
         QVERIFY2(frame.startsWith(picture(QStringLiteral("ani%1cat00").arg(grade))),
                  qPrintable(frame));
         _driver->screenshot(QStringLiteral("study-room-cat-grade-%1").arg(grade));
+    }
+
+    // The cat's loop and the glow of a due set move while the room is in view
+    // and hold still while something covers it: nothing is drawn for them then.
+    void loopsHoldWhileTheRoomIsCovered_data()
+    {
+        QTest::addColumn<QString>("cover");
+        QTest::addRow("attendance card") << "popUp";
+        QTest::addRow("exit question") << "exit";
+        QTest::addRow("spinner") << "spinner";
+    }
+    void loopsHoldWhileTheRoomIsCovered()
+    {
+        QFETCH(QString, cover);
+        seed(MIXED_MONTH);
+        startOnStudyRoom();
+        QQuickItem *glow = childNamed(_driver->find("set3"), "setGlow");
+        QVERIFY(glow && glow->isVisible());
+        const auto state = [&] {
+            return QStringLiteral("%1 %2")
+                .arg(sourceOf(_driver->find("catAnimation")))
+                .arg(glow->opacity());
+        };
+        const auto moves = [&] {
+            const QString before = state();
+            QTest::qWait(200); // three ticks at 16 a second
+            return state() != before;
+        };
+        QVERIFY(moves());
+
+        if (cover == "popUp")
+            QVERIFY(_driver->tap("cat"));
+        else if (cover == "exit")
+            _driver->back();
+        else
+            ProcessIndicator::shared()->setVisible(true);
+        if (cover != "spinner")
+            QVERIFY(_driver->waitFor([] { return PopUpManager::instance()->count() == 1; }));
+        QTest::qWait(100);
+        QVERIFY(!moves());
+        QVERIFY(!moves());
+
+        if (cover == "spinner")
+            ProcessIndicator::shared()->setVisible(false);
+        else
+            PopUpManager::instance()->removeAll();
+        QVERIFY(moves());
     }
 
     void myListWithoutFavourites()

@@ -7,6 +7,7 @@
 #include "VembrikEnglish.h"
 #include "appdata/AppSettings.h"
 #include "appdata/LocalSaveData.h"
+#include "base/DurableWriter.h"
 #include "platform/api/Platform.h"
 
 #include <QCommandLineParser>
@@ -156,7 +157,11 @@ int AppMain::run(int argc, char *argv[], const std::function<void(VembrikEnglish
         QCoreApplication::quit();
     });
     // List changes made in place reach the disk with the next write; this is the last.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { LocalSaveData::flush(); });
+    // Downloads being written finish too, rather than leave a temporary behind.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        LocalSaveData::flush();
+        DurableWriter::waitForAll();
+    });
     if (beforeRun)
         beforeRun(entry);
     if (!entry.run())

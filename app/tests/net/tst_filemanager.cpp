@@ -1,6 +1,7 @@
 #include "SoundCourse.h"
 #include "StorageFixture.h"
 #include "TestHttpServer.h"
+#include "base/DurableFile.h"
 #include "net/FileManager.h"
 #include "net/StoragePath.h"
 #include "platform/api/Platform.h"
@@ -8,9 +9,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using Response = TestHttpServer::Response;
 using Mode = TestHttpServer::Mode;
@@ -51,6 +56,8 @@ private slots:
     }
     void cleanup()
     {
+        DurableFile::setBeforeRenameHook({});
+        QVERIFY(FileManager::waitForStores(5000));
         QVERIFY(FileManager::waitForDeletions(5000));
         _storage.reset();
     }
@@ -87,6 +94,61 @@ private slots:
         QCOMPARE(_storage->read("word/word_00027.mp3"), sound());
         QCOMPARE(_storage->files(), QStringList{"word/word_00027.mp3"});
         QCOMPARE(files.runningDownloads(), 0);
+    }
+
+    // The body is written and synced off the UI thread, and the download is
+    // told done on the UI thread only once the file is in place.
+    void bodyIsStoredOffTheUiThread()
+    {
+        _server.route("/s", Response{200, sound()});
+        QThread *writer = nullptr;
+        DurableFile::setBeforeRenameHook(
+            [&](const QString &) { writer = QThread::currentThread(); });
+        FileManager files;
+        QThread *told = nullptr;
+        QByteArray onDisk;
+        files.downLoadFile("word/word_00027.mp3", _server.url("/s"), this, [&](const QString &) {
+            told = QThread::currentThread();
+            onDisk = _storage->read("word/word_00027.mp3");
+        });
+        QTRY_VERIFY(told);
+        QVERIFY(writer);
+        QVERIFY(writer != thread());
+        QCOMPARE(told, thread());
+        QCOMPARE(onDisk, sound());
+    }
+
+    // A stop while the disk is busy: the write already under way ends as if
+    // it had finished before the stop, the one still waiting is never made,
+    // and neither is told done.
+    void stopWhileTheDiskIsBusy()
+    {
+        _server.route("/a", Response{200, sound()});
+        _server.route("/b", Response{200, SENTENCES});
+        QSemaphore reached;
+        QSemaphore release;
+        DurableFile::setBeforeRenameHook([&](const QString &) {
+            reached.release();
+            release.acquire();
+        });
+        FileManager files;
+        QStringList told;
+        files.downLoadFile("sen/a.mp3", _server.url("/a"), this,
+                           [&](const QString &u) { told << u; });
+        QTRY_VERIFY(reached.available() == 1);
+        files.downLoadFile("txt/sens/b.txt", _server.url("/b"), this,
+                           [&](const QString &u) { told << u; });
+        QTRY_COMPARE(_server.requestCount("/b"), 1);
+        QTest::qWait(300); // the second body in too, behind the first write
+        QCOMPARE(files.runningDownloads(), 2);
+        files.stopDownload();
+        QCOMPARE(files.runningDownloads(), 0);
+        reached.acquire();
+        release.release(2);
+        QVERIFY(FileManager::waitForStores(5000));
+        QTest::qWait(50);
+        QCOMPARE(told, QStringList());
+        QCOMPARE(_storage->files(), QStringList{"sen/a.mp3"});
     }
 
     void downloadReplacesExistingFile()

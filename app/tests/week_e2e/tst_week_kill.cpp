@@ -42,6 +42,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <numeric>
 #include <vector>
@@ -91,7 +92,8 @@ const char ENV_SHOT[] = "VEMBRIK_ROAD_SHOT";
 const QString ALARM_OFF_TOAST = QStringLiteral("알림이 해제되었습니다.");
 const QString DELETED_TOAST = QStringLiteral("삭제되었습니다.");
 
-int writesSeen = 0;
+// Downloads are written on a thread of their own: the count is shared.
+std::atomic<int> writesSeen{0};
 int killAt = 0;
 void countWrite()
 {
@@ -401,7 +403,7 @@ private slots:
         DurableFile::setBeforeRenameHook({});
         WeekRoad::useClock(false);
         if (!QTest::currentTestFailed())
-            ack(QStringLiteral("writes %1").arg(writesSeen));
+            ack(QStringLiteral("writes %1").arg(writesSeen.load()));
     }
 };
 

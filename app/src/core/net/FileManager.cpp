@@ -4,6 +4,7 @@
 #include "base/ContentCheck.h"
 #include "base/ContentPaths.h"
 #include "base/DurableFile.h"
+#include "base/DurableWriter.h"
 #include "net/HttpCheck.h"
 #include "net/ReplyLimiter.h"
 #include "net/RequestLimits.h"
@@ -105,6 +106,8 @@ void FileManager::deleteFile(const QString &relativePath)
         return;
     }
     deletionPool().start([path]() {
+        // A download stored before the deletion was asked must not land after it.
+        DurableWriter::waitForAll();
         QFileInfo info(path);
         if (!info.isFile() && !info.isSymLink())
             return;
@@ -130,6 +133,7 @@ void FileManager::deleteFolder(const QString &relativePath, QObject *context,
     const QPointer<QObject> guard(context);
     const bool guarded = context != nullptr;
     deletionPool().start([path, guard, guarded, onComplete = std::move(onComplete)]() {
+        DurableWriter::waitForAll();
         const bool ok = QDir(path).removeRecursively();
         postToUiThread(guard, guarded, [path, ok, onComplete]() {
             if (!ok) {
@@ -146,6 +150,11 @@ void FileManager::deleteFolder(const QString &relativePath, QObject *context,
 bool FileManager::waitForDeletions(int msecs)
 {
     return deletionPool().waitForDone(msecs);
+}
+
+bool FileManager::waitForStores(int msecs)
+{
+    return DurableWriter::waitForAll(msecs);
 }
 
 void FileManager::downLoadFile(const QString &localPath, const QString &remoteUrl, QObject *context,
@@ -193,6 +202,9 @@ void FileManager::stopDownload()
     // Take them off first: abort() reports finished at once.
     const QList<QNetworkReply *> replies = _downloads.keys();
     _downloads.clear();
+    for (const Store &store : std::as_const(_stores))
+        *store.wanted = false;
+    _stores.clear();
     for (QNetworkReply *reply : replies)
         reply->abort();
 }
@@ -229,18 +241,40 @@ void FileManager::onFinished(QNetworkReply *reply)
         return;
 
     const QString path = StoragePath::absolute(download.localPath);
-    QString error;
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()) ||
-        !DurableFile::replace(path, body, &error)) {
-        qCWarning(lcFileManager) << "could not store" << download.localPath << error;
-        // A full or read-only storage: said as what it is, not as the network.
-        Platform::toast()->show(STORAGE_TOAST);
-        if (download.onFail)
-            download.onFail(QStringLiteral("could not store the file"));
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())) {
+        storeFailed(download, QStringLiteral("no folder for the file"));
         return;
     }
-    if (download.onComplete)
-        download.onComplete(StoragePath::toUrl(download.localPath));
+    // The write and its syncs run off the UI thread; the download is told
+    // done only once the file is on disk. A stop before the write begins
+    // leaves no file; after, the file stays as if stored just before it.
+    const int id = ++_lastStoreId;
+    auto wanted = std::make_shared<std::atomic_bool>(true);
+    _stores.insert(id, Store{download, wanted});
+    const QPointer<FileManager> self(this);
+    DurableWriter::replace(
+        path, body,
+        [self, id](bool stored, const QString &error) {
+            if (!self || !self->_stores.contains(id))
+                return;
+            const Download done = self->_stores.take(id).download;
+            if (!stored) {
+                self->storeFailed(done, error);
+                return;
+            }
+            if (done.onComplete && (!done.guarded || done.context))
+                done.onComplete(StoragePath::toUrl(done.localPath));
+        },
+        wanted);
+}
+
+void FileManager::storeFailed(const Download &download, const QString &error)
+{
+    qCWarning(lcFileManager) << "could not store" << download.localPath << error;
+    // A full or read-only storage: said as what it is, not as the network.
+    Platform::toast()->show(STORAGE_TOAST);
+    if (download.onFail && (!download.guarded || download.context))
+        download.onFail(QStringLiteral("could not store the file"));
 }
 
 bool FileManager::checkStored(const QString &relativePath)

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -62,6 +64,9 @@ public:
     // Waits until the background deletions started so far are done (tests,
     // and an orderly exit).
     static bool waitForDeletions(int msecs = -1);
+    // Waits until the downloaded bodies handed to the disk so far are written
+    // (tests, and an orderly exit).
+    static bool waitForStores(int msecs = -1);
 
     // Fetches remoteUrl and stores the body at localPath, replacing a file
     // there, then calls onComplete with the file's "app-storage:/" URL (while
@@ -76,9 +81,10 @@ public:
     void downLoadFile(const QString &localPath, const QString &remoteUrl, QObject *context,
                       DownloadCallback onComplete, FailCallback onFail = {});
     // Aborts this instance's running downloads; their callbacks never run and
-    // they leave no file.
+    // they leave no file (one whose body was already being written may stay).
     void stopDownload();
-    int runningDownloads() const { return int(_downloads.size()); }
+    // Downloads under way, the ones still being written to the storage included.
+    int runningDownloads() const { return int(_downloads.size() + _stores.size()); }
 
     int transferTimeout() const { return _transferTimeout; }
     void setTransferTimeout(int ms) { _transferTimeout = ms; }
@@ -95,9 +101,18 @@ private:
 
     void onFinished(QNetworkReply *reply);
     void failLater(QObject *context, FailCallback onFail, const QString &report);
+    void storeFailed(const Download &download, const QString &error);
     static void showNetworkToast();
 
     QNetworkAccessManager *_network;
     QHash<QNetworkReply *, Download> _downloads;
+    // Bodies being written off the UI thread, by the id of their write.
+    struct Store
+    {
+        Download download;
+        std::shared_ptr<std::atomic_bool> wanted;
+    };
+    QHash<int, Store> _stores;
+    int _lastStoreId = 0;
     int _transferTimeout = DEFAULT_TRANSFER_TIMEOUT_MS;
 };

@@ -304,6 +304,11 @@ bool AppDriver::tap(const QString &objectName)
     return tapItem(find(objectName));
 }
 
+bool AppDriver::touchTap(const QString &objectName)
+{
+    return touch().tapItem(find(objectName));
+}
+
 void AppDriver::back()
 {
     if (QQuickWindow *w = window()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TouchInput.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -77,6 +79,9 @@ public:
     QString currentScreen() const;
     bool tap(const QString &objectName);
     bool tapItem(QQuickItem *item);
+    // The same with a finger on the touch screen.
+    bool touchTap(const QString &objectName);
+    TouchInput touch() const { return TouchInput(window()); }
     void back();
     QString text(const QString &objectName) const;
     // Saves a picture of the window into the build's artifacts folder.

@@ -525,6 +525,116 @@ private slots:
         QVERIFY(!CacheSaveData::isWebViewOpen());
     }
 
+    // Where the cards rest: the page the pager shows, or -1 between pages
+    // or while they still move.
+    int restingPage()
+    {
+        QQuickItem *cards = _driver->find(QStringLiteral("cards"));
+        if (!cards || cards->property("moving").toBool())
+            return -1;
+        const qreal x = cards->property("contentX").toReal() - cards->property("originX").toReal();
+        const int page = int(std::lround(x / 640));
+        return qAbs(x - page * 640) < 0.5 ? page : -1;
+    }
+
+    void swipeLeavesAWholePage_data()
+    {
+        QTest::addColumn<int>("fingers");
+        QTest::addColumn<int>("units"); // across the card, leftwards
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<int>("page"); // where the pager rests; -1: either
+
+        QTest::addRow("a finger swipes to the next card") << 1 << 320 << false << 1;
+        QTest::addRow("a short push springs back") << 1 << 40 << false << 0;
+        QTest::addRow("two fingers") << 2 << 320 << false << -1;
+        QTest::addRow("cancelled mid-swipe") << 1 << 250 << true << -1;
+        QTest::addRow("two fingers cancelled") << 2 << 250 << true << -1;
+    }
+    void swipeLeavesAWholePage()
+    {
+        QFETCH(int, fingers);
+        QFETCH(int, units);
+        QFETCH(bool, cancel);
+        QFETCH(int, page);
+
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        StudyItemScreen *screen = pager();
+        QQuickItem *cards = _driver->find(QStringLiteral("cards"));
+        QQuickWindow *w = _driver->window();
+        const qreal scale = w->width() / 640.0;
+        QList<QPointF> from;
+        for (int f = 0; f < fingers; ++f)
+            from.append(cards->mapToScene(QPointF(520, 300 + 200 * f)));
+        QVERIFY(
+            _driver->touch().swipe(from, QPointF(-units * scale, 0), 12,
+                                   cancel ? TouchInput::End::Cancel : TouchInput::End::Release));
+        QVERIFY2(
+            _driver->waitFor([&] { return restingPage() >= 0; }, 3000),
+            qPrintable(QStringLiteral("contentX %1").arg(cards->property("contentX").toReal())));
+        if (page >= 0)
+            QCOMPARE(restingPage(), page);
+        // The backend and the title follow the card on show.
+        QVERIFY(_driver->waitFor([&] { return screen->pageNum() == restingPage(); }, 3000));
+        QCOMPARE(cards->property("currentIndex").toInt(), screen->pageNum());
+        QCOMPARE(screen->title().trimmed(), QStringLiteral("%1/10").arg(screen->pageNum() + 1));
+
+        // The pager still takes the next swipe.
+        const int before = screen->pageNum();
+        QVERIFY(
+            _driver->touch().swipe(cards->mapToScene(QPointF(520, 300)), QPointF(-320 * scale, 0)));
+        QVERIFY(_driver->waitFor(
+            [&] { return restingPage() == before + 1 && screen->pageNum() == before + 1; }, 3000));
+    }
+
+    void touchPullShowsTheWordBar()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QQuickItem *bar = currentCardItem(QStringLiteral("wordBar"));
+        QQuickItem *text = currentCardItem(QStringLiteral("textArea"));
+        QVERIFY(bar && text);
+        const qreal scale = _driver->window()->width() / 640.0;
+        QVERIFY(_driver->touch().swipe(text->mapToScene(QPointF(text->width() / 2, 60)),
+                                       QPointF(0, 180 * scale)));
+        QVERIFY(_driver->waitFor([&] { return bar->property("offset").toReal() == -5.0; }, 3000));
+        QVERIFY(bar->property("shown").toBool());
+        // A finger on a related word opens the dictionary on it.
+        QVERIFY(_driver->touchTap(QStringLiteral("word_word1")));
+        QVERIFY(pager()->isWebViewOpen());
+        QVERIFY(pager()->dictionaryUrl().toString().endsWith(
+            QStringLiteral("search.do?q=word1&dic=eng")));
+        QVERIFY(_driver->waitFor([&] { return pager()->webCloseEnabled(); }, 30000));
+        _driver->back();
+        QVERIFY(_driver->waitFor([&] { return !pager()->isWebViewOpen(); }, 3000));
+    }
+
+    void touchSliderPlaysFromWhereItIsLeft()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        PlayDock *dock = pager()->dock();
+        QSignalSpy word(dock, &PlayDock::wordSoundStarted);
+        QQuickItem *slider = _driver->find(QStringLiteral("positionSlider"));
+        QVERIFY(slider);
+        // From the thumb at the start to the middle of the track.
+        const qreal padding = slider->property("leftPadding").toReal();
+        const qreal track = slider->property("availableWidth").toReal();
+        const QPointF thumb = slider->mapToScene(QPointF(padding, slider->height() / 2));
+        const QPointF middle =
+            slider->mapToScene(QPointF(padding + track / 2, slider->height() / 2));
+        QVERIFY(_driver->touch().swipe(thumb, middle - thumb));
+        QVERIFY(qAbs(slider->property("value").toReal() - 50) <= 2);
+        QVERIFY(_driver->waitFor([&] { return dock->hasMainSound() && dock->mainPosition() > 0; },
+                                 15000));
+        QVERIFY2(dock->mainPosition() >= dock->mainDuration() / 2 - 100,
+                 qPrintable(QString::number(dock->mainPosition())));
+        QCOMPARE(word.size(), 0);
+    }
+
     void keyboardTurnsPagesAndPlays()
     {
         openSetOne();

@@ -445,6 +445,40 @@ private slots:
         QCOMPARE(_driver->find("setStrip")->property("currentIndex").toInt(), 1);
     }
 
+    // A finger, as on a phone: a set button takes a tap of the touch screen.
+    void setButtonTakesATouch()
+    {
+        seed({});
+        startOnStudyRoom();
+        QVERIFY(_driver->touchTap("set0"));
+        QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
+        QCOMPARE(StudyData::currentDay(), 0);
+    }
+
+    // The chooser's choices and confirm button under a finger: a tap on the
+    // preselected day clears it, one on the week picks it.
+    void chooserTakesTouches()
+    {
+        seed({}, {}, 1);
+        startOnStudyRoom();
+        StudyData::selectLesson(5);
+        StudyData::selectSet(5, 1, 0);
+        auto *dialog = new AlarmSettingDialog(1, false);
+        QSignalSpy closed(dialog, &AlarmSettingDialog::close);
+        dialog->show();
+        QVERIFY(_driver->waitForItem("alarmSettingDialog"));
+        QTest::qWait(700); // the slide-in
+        QCOMPARE(dialog->selectedIndex(), 0);
+        QVERIFY(_driver->touchTap("choice0"));
+        QCOMPARE(dialog->selectedIndex(), -1);
+        QVERIFY(_driver->touchTap("choice1"));
+        QCOMPARE(dialog->selectedIndex(), 1);
+        QVERIFY(_driver->touchTap("alarmConfirm"));
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.first().first().toDouble(), std::floor(NOW / 1000) + 604800.0);
+        PopUpManager::instance()->removePopUp(dialog);
+    }
+
     void reviewTimeChooser_data()
     {
         QTest::addColumn<int>("repeat");

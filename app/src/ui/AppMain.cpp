@@ -1,6 +1,7 @@
 #include "AppMain.h"
 #include "UiLog.h"
 
+#include "DesignSpace.h"
 #include "Root.h"
 #include "SingleInstanceGuard.h"
 #include "TerminationSignals.h"
@@ -16,6 +17,7 @@
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QWindow>
@@ -130,6 +132,12 @@ int AppMain::run(int argc, char *argv[], const std::function<void(VembrikEnglish
                           .arg(MIN_WINDOW_SIDE)
                           .arg(MAX_WINDOW_SIDE)
                           .arg(parser.value(size)));
+    if (!parser.isSet(size)) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            options.windowSize =
+                DesignSpace::startWindow(screen->availableSize(), options.windowSize);
+    }
+    qCInfo(lcApp) << "window" << options.windowSize;
 
     SingleInstanceGuard guard(storageRoot);
     switch (guard.claim(QCoreApplication::arguments().mid(1))) {

@@ -26,3 +26,10 @@ QRectF DesignSpace::fitStage(const QSizeF &stage, const QSizeF &screen)
         QPointF((screen.width() - fitted.width()) / 2, (screen.height() - fitted.height()) / 2),
         fitted);
 }
+
+QSize DesignSpace::startWindow(const QSize &available, const QSize &desktopWindow)
+{
+    const bool phone = available.width() > 0 && available.width() <= PHONE_WIDTH_MAX &&
+                       available.height() > available.width();
+    return phone ? available : desktopWindow;
+}

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,11 +43,12 @@ private:
 
     // The app, with its settings pointing at a port nothing answers, so that
     // it settles on the network dialog without a server.
-    std::unique_ptr<QProcess> app(const QStringList &arguments)
+    std::unique_ptr<QProcess> app(const QStringList &arguments,
+                                  const QString &platform = QStringLiteral("offscreen"))
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_QPA_PLATFORM", platform);
         env.insert("VEMBRIK_SETTINGS", _dir->filePath("settings.json"));
         env.insert("HOME", _dir->filePath("home"));
         env.insert("XDG_DATA_HOME", _dir->filePath("home/data"));
@@ -155,6 +157,51 @@ private slots:
         QVERIFY(running(*third, storage()));
         third->terminate();
         QVERIFY(ended(*third, &code));
+        QCOMPARE(code, 0);
+    }
+
+    // The window a start opens on the screen it finds: a portrait phone's
+    // whole screen, else the desktop window; --size wins over both.
+    void windowFollowsAPhoneScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("window");
+        QTest::addRow("phone") << QSize(360, 720) << QStringList{} << "QSize(360, 720)";
+        QTest::addRow("desktop") << QSize(1920, 1080) << QStringList{} << "QSize(405, 720)";
+        QTest::addRow("phone, size asked for")
+            << QSize(360, 720) << QStringList{"--size", "300x500"} << "QSize(300, 500)";
+    }
+    void windowFollowsAPhoneScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, window);
+        // The offscreen platform's one screen, at the size of the case.
+        QFile config(_dir->filePath("screen.json"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral("{\"screens\": [{\"name\": \"phone\", \"x\": 0, \"y\": 0, "
+                                    "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                                    "\"logicalBpi\": 96, \"dpr\": 1}]}")
+                         .arg(screen.width())
+                         .arg(screen.height())
+                         .toUtf8());
+        config.close();
+        auto process = app(QStringList{"--storage", storage()} + arguments,
+                           QStringLiteral("offscreen:configfile=") + config.fileName());
+        process->start();
+        QByteArray log;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         log += process->readAll();
+                         return log.contains("started, storage in");
+                     },
+                     START_MS),
+                 log.constData());
+        QVERIFY2(log.contains("window " + window.toUtf8()), log.constData());
+        process->terminate();
+        int code = -1;
+        QVERIFY(ended(*process, &code));
         QCOMPARE(code, 0);
     }
 

@@ -50,6 +50,29 @@ private slots:
         QFETCH(QRectF, viewport);
         QCOMPARE(DesignSpace::fitStage(stage, screen), viewport);
     }
+
+    void startWindow_data()
+    {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("window");
+        const QSize desktop(405, 720);
+        QTest::addRow("phone shell, bars taken off") << QSize(360, 648) << QSize(360, 648);
+        QTest::addRow("phone, whole screen") << QSize(412, 915) << QSize(412, 915);
+        QTest::addRow("desktop") << QSize(1920, 1040) << desktop;
+        QTest::addRow("phone held sideways") << QSize(720, 360) << desktop;
+        QTest::addRow("small tablet") << QSize(600, 960) << desktop;
+        QTest::addRow("square screen") << QSize(480, 480) << desktop;
+        QTest::addRow("no screen") << QSize() << desktop;
+    }
+    void startWindow()
+    {
+        QFETCH(QSize, available);
+        QFETCH(QSize, window);
+        QCOMPARE(DesignSpace::startWindow(available, QSize(405, 720)), window);
+        // Whichever it is, the stage fills the window it was made for.
+        const DesignSpace ds = DesignSpace::fromScreen(window);
+        QCOMPARE(ds.viewport, QRectF(QPointF(0, 0), QSizeF(window)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDesignSpace)

@@ -30,6 +30,10 @@ function(vembrik_add_test name)
         math(EXPR _function_ms "300000 * ${VEMBRIK_TEST_TIME_SCALE}")
         list(APPEND T_ENV "QTEST_FUNCTION_TIMEOUT=${_function_ms}")
     endif()
+    if(VEMBRIK_TEST_TIME_SCALE GREATER 1)
+        # The UI driver's waits (AppDriver::waitFor).
+        list(APPEND T_ENV "VEMBRIK_TEST_TIME_SCALE=${VEMBRIK_TEST_TIME_SCALE}")
+    endif()
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
 endfunction()

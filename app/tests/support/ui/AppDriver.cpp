@@ -26,6 +26,7 @@
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTest>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -241,6 +242,10 @@ QQuickItem *AppDriver::find(const QString &objectName) const
 
 bool AppDriver::waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
+    // The limits are a desktop's; under emulation (the arm64 build's tests
+    // under qemu) the same steps take several times as long.
+    static const int scale = std::max(1, qEnvironmentVariableIntValue("VEMBRIK_TEST_TIME_SCALE"));
+    timeoutMs *= scale;
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {

@@ -1,6 +1,7 @@
 #include "AppDriver.h"
 #include "FileSizeCap.h"
 #include "Root.h"
+#include "UiQuery.h"
 #include "VembrikEnglish.h"
 #include "appdata/AppDB.h"
 #include "platform/api/LocalNotification.h"
@@ -67,11 +68,14 @@ private slots:
             QVERIFY(file.resize(4096));
         }
         QVERIFY(_driver->startServer());
+        // Every toast from the start on: on a slow device the toast may be
+        // over before the study room has slid in.
+        ToastLog toasts;
         QVERIFY(_driver->startApp(400));
         // The learner arrives in the study room, told once that the record restarted.
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
-        QVERIFY(_driver->waitFor(
-            [] { return ToastQueue::instance()->text() == Root::DB_RESET_TOAST; }, 3000));
+        QVERIFY(_driver->waitFor([&] { return toasts.contains(Root::DB_RESET_TOAST); }, 3000));
+        QCOMPARE(toasts.count(Root::DB_RESET_TOAST), 1);
         if (damage == "garbage")
             _driver->screenshot("database-restarted");
         QVERIFY(!ProcessIndicator::shared()->visible());
@@ -82,10 +86,12 @@ private slots:
         QVERIFY(QFileInfo(dbPath()).isFile());
 
         // The next start finds the fresh database readable: no second toast.
+        toasts.clear();
         QVERIFY(_driver->restartApp());
         QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
         QTest::qWait(300);
         QVERIFY(ToastQueue::instance()->text() != Root::DB_RESET_TOAST);
+        QVERIFY(!toasts.contains(Root::DB_RESET_TOAST));
     }
 
     void notificationIsCancelledWhateverItsPayload_data()

@@ -12,7 +12,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -37,29 +36,40 @@ static int isArm64Program(const char *path)
 // The host kernel knows no arm64 program, on either side (an exec under
 // qemu goes to it as it is): name the emulator instead.
 typedef int (*ExecveFn)(const char *, char *const[], char *const[]);
+static ExecveFn realExecve;
+
+#if defined(__aarch64__)
+typedef long (*SyscallFn)(long, ...);
+static SyscallFn realSyscall;
+#endif
+
+// Looked up once at load: an exec runs in a child forked from a process of
+// many threads, where the loader's lock (dlsym) or malloc may be held by a
+// thread that is gone; the exec path must take no lock at all.
+__attribute__((constructor)) static void lookUp(void)
+{
+    realExecve = (ExecveFn)dlsym(RTLD_NEXT, "execve");
+#if defined(__aarch64__)
+    realSyscall = (SyscallFn)dlsym(RTLD_NEXT, "syscall");
+#endif
+}
 
 int execve(const char *path, char *const argv[], char *const envp[])
 {
-    static ExecveFn real;
-    if (!real)
-        real = (ExecveFn)dlsym(RTLD_NEXT, "execve");
     if (!isArm64Program(path))
-        return real(path, argv, envp);
+        return realExecve(path, argv, envp);
     size_t n = 0;
     while (argv[n])
         ++n;
-    char **wrapped = calloc(n + 3, sizeof(char *));
-    if (!wrapped) {
-        errno = ENOMEM;
-        return -1;
-    }
+    // On the stack, not the heap: see above.
+    char *wrapped[n + 3];
     wrapped[0] = (char *)QEMU_AARCH64;
     wrapped[1] = (char *)path;
     for (size_t i = 1; i <= n; ++i)
         wrapped[i + 1] = argv[i];
-    const int rc = real(QEMU_AARCH64, wrapped, envp);
-    free(wrapped);
-    return rc;
+    if (n == 0)
+        wrapped[2] = NULL;
+    return realExecve(QEMU_AARCH64, wrapped, envp);
 }
 
 int execv(const char *path, char *const argv[])
@@ -68,13 +78,8 @@ int execv(const char *path, char *const argv[])
 }
 
 #if defined(__aarch64__)
-typedef long (*SyscallFn)(long, ...);
-
 long syscall(long number, ...)
 {
-    static SyscallFn real;
-    if (!real)
-        real = (SyscallFn)dlsym(RTLD_NEXT, "syscall");
     va_list ap;
     va_start(ap, number);
     long a[6];
@@ -85,6 +90,6 @@ long syscall(long number, ...)
         errno = EINVAL;
         return -1;
     }
-    return real(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+    return realSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
 }
 #endif

@@ -542,19 +542,21 @@ private slots:
         QTest::addColumn<int>("fingers");
         QTest::addColumn<int>("units"); // across the card, leftwards
         QTest::addColumn<bool>("cancel");
+        QTest::addColumn<int>("hold"); // ms the fingers rest before they end
         QTest::addColumn<int>("page"); // where the pager rests; -1: either
 
-        QTest::addRow("a finger swipes to the next card") << 1 << 320 << false << 1;
-        QTest::addRow("a short push springs back") << 1 << 40 << false << 0;
-        QTest::addRow("two fingers") << 2 << 320 << false << -1;
-        QTest::addRow("cancelled mid-swipe") << 1 << 250 << true << -1;
-        QTest::addRow("two fingers cancelled") << 2 << 250 << true << -1;
+        QTest::addRow("a finger swipes to the next card") << 1 << 320 << false << 16 << 1;
+        QTest::addRow("a short push held, then lifted") << 1 << 40 << false << 300 << 0;
+        QTest::addRow("two fingers") << 2 << 320 << false << 16 << -1;
+        QTest::addRow("cancelled mid-swipe") << 1 << 250 << true << 16 << -1;
+        QTest::addRow("two fingers cancelled") << 2 << 250 << true << 16 << -1;
     }
     void swipeLeavesAWholePage()
     {
         QFETCH(int, fingers);
         QFETCH(int, units);
         QFETCH(bool, cancel);
+        QFETCH(int, hold);
         QFETCH(int, page);
 
         openSetOne();
@@ -567,9 +569,9 @@ private slots:
         QList<QPointF> from;
         for (int f = 0; f < fingers; ++f)
             from.append(cards->mapToScene(QPointF(520, 300 + 200 * f)));
-        QVERIFY(
-            _driver->touch().swipe(from, QPointF(-units * scale, 0), 12,
-                                   cancel ? TouchInput::End::Cancel : TouchInput::End::Release));
+        QVERIFY(_driver->touch().swipe(from, QPointF(-units * scale, 0), 12,
+                                       cancel ? TouchInput::End::Cancel : TouchInput::End::Release,
+                                       hold));
         QVERIFY2(
             _driver->waitFor([&] { return restingPage() >= 0; }, 3000),
             qPrintable(QStringLiteral("contentX %1").arg(cards->property("contentX").toReal())));

@@ -41,7 +41,8 @@ bool TouchInput::tapItem(QQuickItem *item)
     return tap(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
 }
 
-bool TouchInput::swipe(const QList<QPointF> &from, const QPointF &by, int steps, End end)
+bool TouchInput::swipe(const QList<QPointF> &from, const QPointF &by, int steps, End end,
+                       int holdMs)
 {
     if (!_window || from.isEmpty() || steps < 1)
         return false;
@@ -57,7 +58,7 @@ bool TouchInput::swipe(const QList<QPointF> &from, const QPointF &by, int steps,
             touch.move(f, at(f, step), _window.data());
         touch.commit();
     }
-    QTest::qWait(FRAME_MS);
+    QTest::qWait(holdMs);
     if (end == End::Release) {
         for (int f = 0; f < from.size(); ++f)
             touch.release(f, at(f, steps), _window.data());

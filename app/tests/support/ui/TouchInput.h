@@ -26,12 +26,14 @@ public:
     bool tap(const QPointF &at);
     bool tapItem(QQuickItem *item);
     // Fingers down at `from`, moved together by `by` in `steps` moves a frame
-    // apart, then lifted or cancelled (as when the system takes the touch).
+    // apart, held still for holdMs, then lifted or cancelled (as when the
+    // system takes the touch). Held, a lift flicks nothing.
     bool swipe(const QList<QPointF> &from, const QPointF &by, int steps = 12,
-               End end = End::Release);
-    bool swipe(const QPointF &from, const QPointF &by, int steps = 12, End end = End::Release)
+               End end = End::Release, int holdMs = 16);
+    bool swipe(const QPointF &from, const QPointF &by, int steps = 12, End end = End::Release,
+               int holdMs = 16)
     {
-        return swipe(QList<QPointF>{from}, by, steps, end);
+        return swipe(QList<QPointF>{from}, by, steps, end, holdMs);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "ReaderAudit.h"
 
+#include "AuditItems.h"
 #include "theme/BaseTheme.h"
 
 #include <QAccessible>
@@ -12,26 +13,9 @@
 
 namespace ReaderAudit {
 
-namespace {
+using namespace AuditItems;
 
-bool isInteractive(QAccessible::Role role)
-{
-    switch (role) {
-    case QAccessible::Button:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::Link:
-    case QAccessible::ListItem:
-    case QAccessible::MenuItem:
-    case QAccessible::PageTab:
-    case QAccessible::Slider:
-    case QAccessible::SpinBox:
-    case QAccessible::ComboBox:
-        return true;
-    default:
-        return false;
-    }
-}
+namespace {
 
 void collect(QAccessibleInterface *iface, QList<QAccessibleInterface *> &out, int depth)
 {
@@ -46,55 +30,9 @@ void collect(QAccessibleInterface *iface, QList<QAccessibleInterface *> &out, in
     }
 }
 
-bool onShow(QAccessibleInterface *iface, QQuickWindow *window)
-{
-    const QRect onScreen(window->mapToGlobal(QPoint(0, 0)), window->size());
-    return iface->isValid() && !iface->state().invisible && iface->rect().intersects(onScreen);
-}
-
 QQuickItem *itemOf(QAccessibleInterface *iface)
 {
     return qobject_cast<QQuickItem *>(iface->object());
-}
-
-QString describe(const QQuickItem *item)
-{
-    QStringList parts;
-    for (const QQuickItem *it = item; it; it = it->parentItem()) {
-        if (!it->objectName().isEmpty())
-            parts.prepend(it->objectName());
-        if (parts.size() >= 3)
-            break;
-    }
-    QString type = QString::fromLatin1(item->metaObject()->className());
-    type.remove(QRegularExpression(QStringLiteral("_QML(TYPE)?_[0-9]+$")));
-    return parts.join(QStringLiteral(" > ")) + QStringLiteral(" [") + type + QStringLiteral("]");
-}
-
-// Items as drawn, back to front: by z, then as declared.
-void walk(QQuickItem *item, QList<QQuickItem *> &out)
-{
-    QList<QQuickItem *> children = item->childItems();
-    std::stable_sort(children.begin(), children.end(),
-                     [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
-    for (QQuickItem *child : children) {
-        if (!child->isVisible() || child->opacity() <= 0)
-            continue;
-        out.append(child);
-        walk(child, out);
-    }
-}
-
-QList<QQuickItem *> itemsOnShow(QQuickWindow *window)
-{
-    QList<QQuickItem *> items;
-    walk(window->contentItem(), items);
-    return items;
-}
-
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
 // Where the topmost full-window touch blocker (a pop-up's overlay, the
@@ -117,12 +55,6 @@ QString squeezed(const QString &text)
     QString out = text;
     out.remove(QRegularExpression(QStringLiteral("\\s")));
     return out;
-}
-
-bool hasHangul(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
 }
 
 } // namespace

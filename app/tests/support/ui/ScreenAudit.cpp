@@ -127,24 +127,39 @@ double luminance(const QColor &c)
     return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
 }
 
-// The commonest colour of the box against the pixel furthest from it.
-TextContrast measure(const QImage &shot, const QRect &box, const QColor &expected = QColor())
+// How many pixels of each opaque colour the region of the shot holds.
+QHash<QRgb, int> colourCounts(const QImage &shot, const QRegion &region)
 {
     QHash<QRgb, int> counts;
-    for (int py = box.top(); py <= box.bottom(); ++py) {
-        for (int px = box.left(); px <= box.right(); ++px)
-            ++counts[shot.pixel(px, py) | 0xFF000000u];
+    for (const QRect &r : region) {
+        const QRect box = r.intersected(shot.rect());
+        for (int py = box.top(); py <= box.bottom(); ++py) {
+            for (int px = box.left(); px <= box.right(); ++px)
+                ++counts[shot.pixel(px, py) | 0xFF000000u];
+        }
     }
-    QRgb background = 0;
+    return counts;
+}
+
+QRgb commonestOf(const QHash<QRgb, int> &counts)
+{
+    QRgb best = 0;
     int most = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         if (it.value() > most) {
             most = it.value();
-            background = it.key();
+            best = it.key();
         }
     }
+    return best;
+}
+
+// The commonest colour of the box against the pixel furthest from it.
+TextContrast measure(const QImage &shot, const QRect &box, const QColor &expected = QColor())
+{
+    const QHash<QRgb, int> counts = colourCounts(shot, QRegion(box));
     TextContrast c;
-    c.background = QColor(background);
+    c.background = QColor(commonestOf(counts));
     c.ratio = 1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         const double r = contrastRatio(QColor(it.key()), c.background);
@@ -429,23 +444,7 @@ bool within(const QQuickItem *item, const QQuickItem *ancestor)
 
 QColor commonest(const QImage &shot, const QRegion &region)
 {
-    QHash<QRgb, int> counts;
-    for (const QRect &r : region) {
-        const QRect box = r.intersected(shot.rect());
-        for (int py = box.top(); py <= box.bottom(); ++py) {
-            for (int px = box.left(); px <= box.right(); ++px)
-                ++counts[shot.pixel(px, py) | 0xFF000000u];
-        }
-    }
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    }
-    return QColor(best);
+    return QColor(commonestOf(colourCounts(shot, region)));
 }
 
 } // namespace

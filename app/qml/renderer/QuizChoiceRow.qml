@@ -3,8 +3,10 @@ import QtQuick.Templates as T
 import Vembrik
 
 // One choice of the quiz: its number picture and the translation, wrapped.
-// The row grows when a long text needs more than one row's height.
-T.AbstractButton {
+// The row grows when a long text needs more than one row's height. A radio
+// button, so that a screen reader is told one of a group (Qt 6.4 keeps a
+// control's own role whatever Accessible.role says).
+T.RadioButton {
     id: row
 
     required property int index
@@ -17,17 +19,16 @@ T.AbstractButton {
     height: Math.max(100, label.height + 30)
     Keys.onReturnPressed: row.Accessible.pressAction()
     Keys.onEnterPressed: row.Accessible.pressAction()
+    // The quiz holds the pick; a tap only asks for it.
+    checked: row.selected
+    autoExclusive: false
     Accessible.role: Accessible.RadioButton
     Accessible.name: Theme.spokenText("보기 " + (row.index + 1) + ": " + row.choiceText)
-    Accessible.checkable: true
-    Accessible.checked: row.selected
-    // A screen reader's press does what a tap does.
+    // A screen reader's toggle or press does what a tap does.
+    Accessible.onToggleAction: row.Accessible.pressAction()
     Accessible.onPressAction: {
-        if (!row.enabled)
-            return;
-        if (row.checkable)
-            row.toggle();
-        row.clicked();
+        if (row.enabled)
+            row.clicked();
     }
 
     // A white tile on the page, coral-tinted and outlined once picked.

@@ -134,6 +134,10 @@ ScreenView {
 
         delegate: QuizChoiceRow {
             id: choice
+            // Hidden with the list: a choice whose list is hidden would show
+            // again as its destruction takes it off the list, and with a
+            // screen reader's bridge on Qt 6.4 crashes on that change.
+            visible: choice.ListView.view ? choice.ListView.view.visible : false
             onClicked: (choice.ListView.view.model as QuizChoiceList).pick(choice.index)
         }
     }
@@ -158,6 +162,8 @@ ScreenView {
             width: 540
             styleName: "contentsLabelFormat"
             text: quiz.answerText
+            // The mark fades: the answer tells a screen reader whether the pick was right.
+            Accessible.name: Theme.spokenText(quiz.verdictText + ". " + quiz.answerText)
         }
     }
 

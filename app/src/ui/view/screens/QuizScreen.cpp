@@ -89,6 +89,13 @@ QString QuizScreen::rightAnswer() const
     return _loaded ? _questions.at(_current).trans : QString();
 }
 
+QString QuizScreen::verdictText() const
+{
+    if (_markPicture.isEmpty())
+        return {};
+    return _markPicture == RIGHT_MARK ? RIGHT_VERDICT : WRONG_VERDICT;
+}
+
 bool QuizScreen::sentenceDimmed() const
 {
     return _sound->sentenceActive();

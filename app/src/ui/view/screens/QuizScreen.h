@@ -26,6 +26,8 @@ class QuizScreen : public BaseScreen
     Q_PROPERTY(bool answered READ answered NOTIFY answeredChanged)
     Q_PROPERTY(QString answerText READ answerText NOTIFY answeredChanged)
     Q_PROPERTY(QString markPicture READ markPicture NOTIFY answeredChanged)
+    // What the mark says, for a learner who cannot see it.
+    Q_PROPERTY(QString verdictText READ verdictText NOTIFY answeredChanged)
     Q_PROPERTY(bool sentenceDimmed READ sentenceDimmed NOTIFY sentenceDimmedChanged)
     Q_PROPERTY(QString checkLabel READ checkLabel CONSTANT)
     Q_PROPERTY(QString sentenceLabel READ sentenceLabel CONSTANT)
@@ -39,6 +41,8 @@ public:
     static inline const QString CHECK_LABEL = QStringLiteral("정답 확인");
     static inline const QString SENTENCE_LABEL = QStringLiteral("예문 듣기");
     static inline const QString NEXT_LABEL = QStringLiteral("다음 문제");
+    static inline const QString RIGHT_VERDICT = QStringLiteral("정답");
+    static inline const QString WRONG_VERDICT = QStringLiteral("오답");
 
     struct Question
     {
@@ -67,6 +71,7 @@ public:
     bool answered() const { return _answered; }
     QString answerText() const { return _answerText; }
     QString markPicture() const { return _markPicture; }
+    QString verdictText() const;
     bool sentenceDimmed() const;
     QString checkLabel() const { return CHECK_LABEL; }
     QString sentenceLabel() const { return SENTENCE_LABEL; }

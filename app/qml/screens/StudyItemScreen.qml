@@ -38,6 +38,28 @@ ScreenView {
         fillMode: Image.PreserveAspectCrop
     }
 
+    // Before the cards: a screen reader meets the page number first.
+    ScreenHeader {
+        id: header
+        z: 2
+        title: pager.title
+        enabled: !pager.isWebViewOpen
+
+        leftItems: HeaderButton {
+            objectName: "btnBack"
+            source: Theme.atlas("btnBack")
+            name: "뒤로"
+            onTapped: pager.pressBack()
+        }
+
+        rightItems: HeaderButton {
+            objectName: "btnFavor"
+            source: Theme.asset(pager.favorPicture)
+            name: pager.favorName
+            onTapped: pager.pressFavor()
+        }
+    }
+
     ListView {
         id: cards
         objectName: "cards"
@@ -78,27 +100,6 @@ ScreenView {
                 return;
             cards.turningTo = -1;
             pager.pageTurnFinished(page);
-        }
-    }
-
-    ScreenHeader {
-        id: header
-        z: 2
-        title: pager.title
-        enabled: !pager.isWebViewOpen
-
-        leftItems: HeaderButton {
-            objectName: "btnBack"
-            source: Theme.atlas("btnBack")
-            name: "뒤로"
-            onTapped: pager.pressBack()
-        }
-
-        rightItems: HeaderButton {
-            objectName: "btnFavor"
-            source: Theme.asset(pager.favorPicture)
-            name: pager.favorName
-            onTapped: pager.pressFavor()
         }
     }
 

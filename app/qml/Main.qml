@@ -67,6 +67,7 @@ Window {
             id: popUpLayer
             anchors.fill: parent
             shut: AlertPresenter.showing || (window.introMovie !== null && window.introMovie.playing)
+            beneath: navigatorView
         }
 
         Spinner {

@@ -18,6 +18,10 @@ PopUpPanel {
     // The caller picks the panel's height.
     implicitHeight: dialog.popUp.panelHeight
     title: dialog.popUp.title
+    // A message that asks for an answer: an alert, which a screen reader
+    // says as it shows, with its message as the description.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.description: dialog.popUp.content
 
     Text {
         objectName: "confirmMessage"

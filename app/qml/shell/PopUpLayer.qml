@@ -46,6 +46,10 @@ ReaderScope {
         return false;
     }
 
+    // Where the focus goes back to when what opened a pop-up had none (a
+    // pop-up the app opened itself): the first control of the screen.
+    property Item beneath: null
+
     // Hands the focus back once the pop-up is gone and the layer beneath is
     // enabled again.
     function giveBack(opener: Item) {
@@ -58,9 +62,23 @@ ReaderScope {
         property Item opener: null
         interval: 0
         onTriggered: {
-            if (focusReturn.opener && focusReturn.opener.visible && focusReturn.opener.enabled)
-                focusReturn.opener.forceActiveFocus(Qt.PopupFocusReason);
+            const opener = focusReturn.opener;
             focusReturn.opener = null;
+            // Only a control: the stage or a screen's root may hold the focus too.
+            if (opener && opener.activeFocusOnTab && opener.visible && opener.enabled) {
+                opener.forceActiveFocus(Qt.PopupFocusReason);
+                return;
+            }
+            // Another pop-up still open keeps the focus.
+            if (PopUpManager.count > 0)
+                return;
+            const beneath = popUpLayer.beneath;
+            const focused = beneath ? beneath.Window.activeFocusItem : null;
+            if (!beneath || (focused && focused.activeFocusOnTab && popUpLayer.holds(beneath, focused)))
+                return;
+            const first = beneath.nextItemInFocusChain(true);
+            if (first && popUpLayer.holds(beneath, first))
+                first.forceActiveFocus(Qt.PopupFocusReason);
         }
     }
 

@@ -94,6 +94,21 @@ Item {
         value: dockView.dock ? dockView.dock.sliderValue : 1
         Accessible.name: "재생 위치"
         Accessible.role: Accessible.Slider
+        // The arrows move the focused slider, not the pager's pages.
+        Keys.onShortcutOverride: function (event) {
+            event.accepted = [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down].includes(event.key);
+        }
+        // A value moved by the keys or set by a screen reader seeks as a drag
+        // does once let go; the dock's own updates come back equal.
+        onValueChanged: {
+            if (slider.pressed || !dockView.dock || !slider.enabled)
+                return;
+            const value = Math.round(slider.value);
+            if (value === Math.max(slider.from, Math.min(slider.to, dockView.dock.sliderValue)))
+                return;
+            dockView.dock.sliderPressed();
+            dockView.dock.sliderReleased(value);
+        }
         onPressedChanged: {
             if (slider.pressed) {
                 dockView.dock.sliderPressed();

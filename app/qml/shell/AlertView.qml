@@ -12,11 +12,38 @@ Item {
     readonly property int buttonMargin: 20
     readonly property int buttonGap: 26
 
+    // The alert takes the focus from what had it and gives it back when it
+    // goes, as the pop-ups do; its panel keeps Tab to itself.
+    property Item opener: null
+
+    onVisibleChanged: {
+        if (alertView.visible) {
+            alertView.opener = alertView.Window.activeFocusItem;
+            takeFocus.restart();
+            return;
+        }
+        const opener = alertView.opener;
+        alertView.opener = null;
+        if (opener && opener.activeFocusOnTab && opener.visible && opener.enabled)
+            opener.forceActiveFocus(Qt.PopupFocusReason);
+    }
+
+    // Once the buttons of the alert are made.
+    Timer {
+        id: takeFocus
+        interval: 0
+        onTriggered: {
+            const first = panel.nextItemInFocusChain(true);
+            if (alertView.visible && first && panel.holds(first))
+                first.forceActiveFocus(Qt.PopupFocusReason);
+        }
+    }
+
     ModalOverlay {
         anchors.fill: parent
     }
 
-    Item {
+    PopUpView {
         id: panel
         anchors.centerIn: parent
         width: 520

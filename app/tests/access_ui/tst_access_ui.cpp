@@ -7,6 +7,8 @@
 #include "VembrikEnglish.h"
 #include "appdata/AppDB.h"
 #include "appdata/LocalSaveData.h"
+#include "platform/api/AlertService.h"
+#include "platform/api/Platform.h"
 #include "view/container/AlarmSettingDialog.h"
 #include "view/container/PopUpManager.h"
 #include "view/fx/IntroMovie.h"
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 
 using M = MainScreen;
@@ -350,6 +353,35 @@ private slots:
         QVERIFY(_driver->waitForScreen(M::QUIZ_SCREEN));
         QVERIFY(_driver->waitForItem("choice0", 20000));
         audit("access-quiz");
+
+        // The choices are one group of radio buttons: the default action picks
+        // one, and picking another leaves only that one checked.
+        auto checked = [&](const QString &name) {
+            QAccessibleInterface *e = ReaderAudit::elementOf(window(), name);
+            return e ? int(e->state().checked) : -1;
+        };
+        for (int row = 0; row < 5; ++row) {
+            QAccessibleInterface *e =
+                ReaderAudit::elementOf(window(), "choice" + QString::number(row));
+            QVERIFY(e);
+            QCOMPARE(e->role(), QAccessible::RadioButton);
+            QVERIFY(e->state().checkable);
+            QCOMPARE(checked("choice" + QString::number(row)), 0);
+            QCOMPARE(e->parent()->role(), QAccessible::List);
+        }
+        QVERIFY(ReaderAudit::doDefaultAction(ReaderAudit::elementOf(window(), "choice1")));
+        QVERIFY(_driver->waitFor([&] { return checked("choice1") == 1; }, 3000));
+        QVERIFY(ReaderAudit::doDefaultAction(ReaderAudit::elementOf(window(), "choice3")));
+        QVERIFY(_driver->waitFor([&] { return checked("choice3") == 1; }, 3000));
+        QCOMPARE(checked("choice1"), 0);
+        // Checked, the answer begins with whether the pick was right.
+        QVERIFY(pressNamed("정답 확인"));
+        QVERIFY(_driver->waitForItem("answerText"));
+        QAccessibleInterface *answer = ReaderAudit::elementOf(window(), "answerText");
+        QVERIFY(answer);
+        const QString said = answer->text(QAccessible::Name);
+        QVERIFY2(said.startsWith("정답. ") || said.startsWith("오답. "), qPrintable(said));
+        audit("access-quiz-answer");
     }
 
     // Each checkable control changes state through its default action, as a
@@ -462,6 +494,53 @@ private slots:
         QVERIFY(_driver->startApp());
         QVERIFY(_driver->waitForItem("alertView"));
         audit("access-forced-update");
+        // The alert has the focus, and Tab goes round its button only.
+        QQuickItem *alert = _driver->find("alertView");
+        auto inAlert = [&] {
+            QQuickItem *focus = window()->activeFocusItem();
+            return focus && alert->isAncestorOf(focus);
+        };
+        QVERIFY(_driver->waitFor(inAlert));
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QVERIFY(_driver->waitFor(inAlert));
+        }
+    }
+
+    // An alert over the study room takes the focus from the control that had
+    // it, keeps Tab to itself and gives the focus back when answered.
+    void alertFocus()
+    {
+        seed();
+        STEP(startOnStudyRoom());
+        QAccessibleInterface *cat = ReaderAudit::elementOf(window(), "cat");
+        QVERIFY(cat);
+        auto *catTap = qobject_cast<QQuickItem *>(cat->object());
+        catTap->forceActiveFocus(Qt::TabFocusReason);
+        int answered = -2;
+        Platform::alert()->show(QStringLiteral("정보"),
+                                QStringLiteral("인터넷연결을 확인해주세요."),
+                                {QStringLiteral("확인"), QStringLiteral("취소")}, false, this,
+                                [&answered](int button) { answered = button; });
+        QVERIFY(_driver->waitForItem("alertView"));
+        QQuickItem *alert = _driver->find("alertView");
+        auto inAlert = [&] {
+            QQuickItem *focus = window()->activeFocusItem();
+            return focus && alert->isAncestorOf(focus);
+        };
+        QVERIFY(_driver->waitFor(inAlert));
+        QSet<QQuickItem *> visited;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QVERIFY(_driver->waitFor(inAlert));
+            visited.insert(window()->activeFocusItem());
+        }
+        QCOMPARE(visited.size(), 2);
+        // Nothing beneath is offered while it shows.
+        QVERIFY(!ReaderAudit::elementOf(window(), "cat"));
+        QVERIFY(pressNamed("취소"));
+        QVERIFY(_driver->waitFor([&] { return answered == 1; }));
+        QVERIFY(_driver->waitFor([&] { return window()->activeFocusItem() == catTap; }));
     }
 };
 

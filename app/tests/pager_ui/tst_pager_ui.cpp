@@ -1,6 +1,8 @@
 // The item pager and its dock as the learner sees them: the real app
 // offscreen against the real server on loopback, with real playback.
 #include "AppDriver.h"
+#include "ReaderAudit.h"
+#include "ScreenAudit.h"
 #include "SoundCourse.h"
 #include "appdata/AppDB.h"
 #include "appdata/AppSettings.h"
@@ -17,6 +19,7 @@
 #include "view/screens/MainScreen.h"
 #include "view/screens/StudyItemScreen.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -27,6 +30,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -635,6 +639,94 @@ private slots:
         QVERIFY2(dock->mainPosition() >= dock->mainDuration() / 2 - 100,
                  qPrintable(QString::number(dock->mainPosition())));
         QCOMPARE(word.size(), 0);
+    }
+
+    // The arrow keys on the focused slider and a screen reader's new value
+    // both seek, as a drag does: the sound plays on from the middle.
+    void sliderSeeksByKeysAndByAReader_data()
+    {
+        QTest::addColumn<bool>("keys");
+        QTest::addRow("arrow keys") << true;
+        QTest::addRow("screen reader's value") << false;
+    }
+    void sliderSeeksByKeysAndByAReader()
+    {
+        QFETCH(bool, keys);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        StudyItemScreen *screen = pager();
+        PlayDock *dock = screen->dock();
+        QSignalSpy word(dock, &PlayDock::wordSoundStarted);
+        QQuickItem *slider = _driver->find(QStringLiteral("positionSlider"));
+        QVERIFY(slider);
+        if (keys) {
+            slider->forceActiveFocus(Qt::TabFocusReason);
+            for (int step = 1; step < 50; ++step)
+                QTest::keyClick(_driver->window(), Qt::Key_Right);
+        } else {
+            QAccessibleInterface *element = QAccessible::queryAccessibleInterface(slider);
+            QVERIFY(element && element->valueInterface());
+            QCOMPARE(element->role(), QAccessible::Slider);
+            element->valueInterface()->setCurrentValue(50);
+        }
+        QVERIFY2(qAbs(slider->property("value").toReal() - 50) <= 2,
+                 qPrintable(slider->property("value").toString()));
+        // The arrows went to the slider, not to the pages.
+        QCOMPARE(screen->pageNum(), 0);
+        QVERIFY(_driver->waitFor([&] { return dock->hasMainSound() && dock->mainPosition() > 0; },
+                                 15000));
+        QVERIFY2(
+            dock->mainPosition() >= dock->mainDuration() / 2 - 100,
+            qPrintable(
+                QStringLiteral("%1 of %2").arg(dock->mainPosition()).arg(dock->mainDuration())));
+        QCOMPARE(word.size(), 0);
+        QVERIFY(dock->isPlay());
+    }
+
+    // While the dictionary page is open a screen reader meets only it: the
+    // card, the header and the dock beneath are neither offered nor pressable.
+    void dictionaryShutsThePagerToAReader()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        QQuickWindow *w = _driver->window();
+        const QStringList beneath = {QStringLiteral("btnBack"),    QStringLiteral("btnFavor"),
+                                     QStringLiteral("btnPlay"),    QStringLiteral("positionSlider"),
+                                     QStringLiteral("modeSwitch"), QStringLiteral("headword")};
+        for (const QString &name : beneath)
+            QVERIFY2(ReaderAudit::elementOf(w, name), qPrintable(name));
+
+        pullDown(currentCardItem(QStringLiteral("textArea")), 180);
+        QQuickItem *bar = currentCardItem(QStringLiteral("wordBar"));
+        QVERIFY(_driver->waitFor([&] { return bar && bar->property("shown").toBool(); }, 3000));
+        QVERIFY(ScreenAudit::press(ReaderAudit::elementOf(w, QStringLiteral("word_word1"))));
+        StudyItemScreen *screen = pager();
+        QVERIFY(screen->isWebViewOpen());
+        QVERIFY(_driver->waitFor([&] { return screen->webCloseEnabled(); }, 30000));
+        QTest::qWait(800);
+
+        const QStringList offered = ReaderAudit::offeredBeneath(w);
+        QVERIFY2(offered.isEmpty(), qPrintable(offered.join("\n  ")));
+        for (const QString &name : beneath)
+            QVERIFY2(!ReaderAudit::elementOf(w, name), qPrintable(name));
+        QQuickItem *page = _driver->find(QStringLiteral("dictionaryPage"));
+        const QList<QAccessibleInterface *> controls = ScreenAudit::interactiveElements(w);
+        QVERIFY(!controls.isEmpty());
+        for (QAccessibleInterface *control : controls) {
+            auto *item = qobject_cast<QQuickItem *>(control->object());
+            QVERIFY2(item && page->isAncestorOf(item),
+                     qPrintable(control->text(QAccessible::Name)));
+        }
+        // Its close button, pressed as a screen reader does, gives the pager back.
+        QVERIFY(ScreenAudit::press(ScreenAudit::element(w, QStringLiteral("사전 닫기"))));
+        QVERIFY(_driver->waitFor([&] { return !screen->isWebViewOpen(); }, 3000));
+        QVERIFY(_driver->waitFor([&] { return ReaderAudit::elementOf(w, "btnFavor"); }, 3000));
     }
 
     void keyboardTurnsPagesAndPlays()

@@ -584,9 +584,11 @@ def offline(reader):
     is announced, keeps Tab to itself and gives the focus back."""
     R = reader.at
     reader.press("set 1", R.ROLE_PUSH_BUTTON, prefix="세트 1, ")
-    reader.press("play all", R.ROLE_PUSH_BUTTON, "전체 학습")
-    reader.wait("the pager", R.ROLE_HEADING, "1/10")
+    play = reader.wait("play all", R.ROLE_PUSH_BUTTON, "전체 학습")
+    # From here on, what the client hears: the alert may come before the
+    # pager has shown a frame.
     del reader.events[:]
+    reader.act(play, "Press")
     dialog = reader.wait("the connection-lost dialog", R.ROLE_ALERT, "연결끊김",
                          timeout=PLAY_TIMEOUT)
     retry = reader.wait("its retry", R.ROLE_PUSH_BUTTON, "재시도")

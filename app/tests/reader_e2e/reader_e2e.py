@@ -113,17 +113,21 @@ def build_course(args, root, base, words):
     subprocess.run([args.builder, "--source", args.content, "--out", root, "--base-url",
                     base + "/content/", "--words", words, "--no-sounds", "--jobs", "2"],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    # Short tones for the word and its tutor's and sentences' sounds.
-    tone = os.path.join(root, "tone.mp3")
-    subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                    "sine=frequency=660:duration=0.3", "-ac", "1", "-c:a", "libmp3lame",
-                    "-b:a", "48k", tone], check=True)
+    # Tones for the word and its tutor's and sentences' sounds. The tutor's
+    # runs long enough for a client to read a card in a loaded run, as a real
+    # explanation does: a card stays about three seconds.
+    tones = {}
+    for kind, seconds in (("word", 0.3), ("nag", 1.5), ("sen", 0.3)):
+        tones[kind] = os.path.join(root, "%s-tone.mp3" % kind)
+        subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                        "sine=frequency=660:duration=%s" % seconds, "-ac", "1", "-c:a",
+                        "libmp3lame", "-b:a", "48k", tones[kind]], check=True)
     nags = os.path.join(root, "txt", "nags_001")
     for name in os.listdir(nags):
         number = name[len("nag_"):-len(".txt")]
         for kind in ("word", "nag", "sen"):
             os.makedirs(os.path.join(root, kind), exist_ok=True)
-            shutil.copy(tone, os.path.join(root, kind, "%s_%s.mp3" % (kind, number)))
+            shutil.copy(tones[kind], os.path.join(root, kind, "%s_%s.mp3" % (kind, number)))
 
 
 def course_words(content, count):

@@ -19,7 +19,7 @@ ScreenView {
         }
     }
 
-    Image {
+    PixelImage {
         anchors.fill: parent
         source: Theme.asset("studyBg")
         fillMode: Image.PreserveAspectCrop
@@ -89,7 +89,7 @@ ScreenView {
 
         readonly property int frame: screen.tick % Math.max(1, room.catFramePictures.length)
 
-        Image {
+        PixelImage {
             objectName: "catBackdrop"
             anchors.fill: parent
             source: Theme.asset(room.catBackdropPicture)
@@ -100,14 +100,15 @@ ScreenView {
         Repeater {
             model: room.catFramePictures
 
-            delegate: Image {
+            delegate: PixelImage {
                 required property string modelData
+                anchors.fill: parent
                 visible: false
                 source: Theme.asset(modelData)
             }
         }
 
-        Image {
+        PixelImage {
             objectName: "catAnimation"
             anchors.fill: parent
             source: Theme.asset(room.catFramePictures[cat.frame] ?? "")

@@ -21,7 +21,10 @@
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
+
+#include <cmath>
 
 using M = MainScreen;
 
@@ -252,14 +255,25 @@ private slots:
             QVERIFY(texture);
             QCOMPARE(size, (QSizeF(picture.size()) / scale).toSize());
         }
-        // The cat's backdrop as the view shows it.
+        // The cat's backdrop as the view shows it: at its design size, loaded
+        // at the pixels it covers.
         QQuickItem *backdrop = _driver->find("catBackdrop");
         QVERIFY(backdrop);
         QCOMPARE(backdrop->property("status").toInt(), 1); // Image.Ready
         const QString name = backdrop->property("source").toUrl().fileName();
         const QSize backdropSize = QImage(appDir + "/atlascat/" + name + ".png").size() / 2;
         QVERIFY2(!backdropSize.isEmpty(), qPrintable(name));
-        QCOMPARE(backdrop->property("sourceSize").toSize(), backdropSize);
+        QCOMPARE(backdrop->size().toSize(), backdropSize);
+        const QSizeF shown = backdrop->mapRectToScene(backdrop->boundingRect()).size() *
+                             _driver->window()->effectiveDevicePixelRatio();
+        const QSize loaded = backdrop->property("sourceSize").toSize();
+        QVERIFY2(std::abs(loaded.width() - shown.width()) <= 1 &&
+                     std::abs(loaded.height() - shown.height()) <= 1,
+                 qPrintable(QStringLiteral("shown %1x%2 px, loaded %3x%4")
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(loaded.width())
+                                .arg(loaded.height())));
     }
 };
 

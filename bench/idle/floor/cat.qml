@@ -1,7 +1,8 @@
 import QtQuick
 
 // The background and the cat's backdrop with its ten frames swapping at 16 fps,
-// fitted as the app's stage does: the room's moving part and nothing else.
+// fitted as the app's stage does and drawn as the room draws them (loaded at
+// the pixels they cover, copied 1:1): the room's moving part and nothing else.
 Window {
     id: window
 
@@ -33,6 +34,8 @@ Window {
             anchors.fill: parent
             source: window.pictures + "image/studyBg.png"
             fillMode: Image.PreserveAspectCrop
+            sourceSize: Qt.size(405, 720)
+            smooth: false
         }
 
         Item {
@@ -43,6 +46,8 @@ Window {
 
             Image {
                 anchors.fill: parent
+                sourceSize: Qt.size(266, 240)
+                smooth: false
                 source: window.pictures + "atlascat/cat1Bg.png"
             }
 
@@ -51,12 +56,15 @@ Window {
                 delegate: Image {
                     required property int index
                     visible: false
+                    sourceSize: Qt.size(266, 240)
                     source: window.pictures + "atlascat/ani1cat00" + index + ".png"
                 }
             }
 
             Image {
                 anchors.fill: parent
+                sourceSize: Qt.size(266, 240)
+                smooth: false
                 source: window.pictures + "atlascat/ani1cat00" + (window.tick % 10) + ".png"
             }
         }

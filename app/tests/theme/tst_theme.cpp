@@ -131,6 +131,8 @@ private slots:
     void buttonStyles_data();
     void buttonStyles();
     void pictureProviders();
+    void picturesAtTheirShownSize_data();
+    void picturesAtTheirShownSize();
     void dispose();
     void embeddedPictures();
     void fonts();
@@ -522,6 +524,57 @@ void ThemeTest::pictureProviders()
     QVERIFY(!atlas.requestTexture("smallCheck", &size, {}));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no picture named.*dot_x"));
     QVERIFY(!atlas.requestTexture("dot_x", &size, {}));
+}
+
+// A picture asked for at the pixels it covers is scaled to them; one without a
+// transparent pixel comes opaque, so the scene draws it without blending.
+void ThemeTest::picturesAtTheirShownSize_data()
+{
+    QTest::addColumn<QColor>("left");
+    QTest::addColumn<bool>("opaque");
+    QTest::addRow("solid") << QColor(Qt::darkCyan) << true;
+    QTest::addRow("part clear") << QColor(Qt::transparent) << false;
+    QTest::addRow("part translucent") << QColor(0, 0, 255, 128) << false;
+}
+
+void ThemeTest::picturesAtTheirShownSize()
+{
+    QFETCH(QColor, left);
+    QFETCH(bool, opaque);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid() && QDir(dir.path()).mkpath("image"));
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(0, 0, 100, 100, left);
+    painter.end();
+    QVERIFY(image.save(dir.filePath("image/picture.png")));
+
+    AssetManager store(dir.path());
+    store.enqueue("image");
+    bool loaded = false;
+    store.loadQueue([&](double progress) { loaded = progress >= 1; }, this);
+    QTRY_VERIFY(loaded);
+
+    PictureProvider folders(PictureProvider::Source::Folders, &store);
+    QSize size;
+    std::unique_ptr<QQuickTextureFactory> shown(
+        folders.requestTexture("picture", &size, QSize(50, 25)));
+    QVERIFY(shown);
+    QCOMPARE(size, QSize(50, 25));
+    QCOMPARE(shown->image().size(), QSize(50, 25));
+    QCOMPARE(!shown->image().hasAlphaChannel(), opaque);
+    QCOMPARE(shown->image().pixelColor(40, 12), QColor(Qt::darkCyan));
+    QCOMPARE(shown->image().pixelColor(10, 12).alpha(), left.alpha());
+
+    // Asked for nothing in particular, the picture is served as it is, at
+    // 2 px a unit.
+    std::unique_ptr<QQuickTextureFactory> natural(folders.requestTexture("picture", &size, {}));
+    QVERIFY(natural);
+    QCOMPARE(size, QSize(100, 50));
+    QCOMPARE(natural->image().size(), QSize(200, 100));
+    QVERIFY(natural->image().hasAlphaChannel());
 }
 
 void ThemeTest::dispose()

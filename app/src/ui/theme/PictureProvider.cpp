@@ -7,6 +7,27 @@
 
 #include <QLoggingCategory>
 
+namespace {
+
+// A picture with an alpha channel but no transparent pixel: drawn opaque, it
+// covers what lies beneath instead of being blended over it.
+QImage opaqueIfSolid(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return image;
+        }
+    }
+    return argb.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
 PictureProvider::PictureProvider(Source source, AssetManager *assets)
     : QQuickImageProvider(QQuickImageProvider::Texture), _source(source), _assets(assets)
 {}
@@ -46,6 +67,7 @@ QQuickTextureFactory *PictureProvider::requestTexture(const QString &id, QSize *
         // An explicit source size asks for that many pixels.
         image = image.scaled(requestedSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         image.setDevicePixelRatio(1);
+        image = opaqueIfSolid(image);
     }
     auto *factory = new PictureTextureFactory(image);
     if (size)

@@ -20,6 +20,7 @@ ScreenView {
     }
 
     PixelImage {
+        objectName: "roomBackground"
         anchors.fill: parent
         source: Theme.asset("studyBg")
         fillMode: Image.PreserveAspectCrop

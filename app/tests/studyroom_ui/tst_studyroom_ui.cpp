@@ -388,6 +388,45 @@ private slots:
         QVERIFY(moves());
     }
 
+    // The room draws the cat's loop 16 times a second: the background and the
+    // cat hold as many pixels as they cover on the screen, so a frame copies
+    // them 1:1, at any window size.
+    void roomPicturesHoldTheirShownPixels_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addRow("1080x1920") << QSize(1080, 1920);
+        QTest::addRow("405x720") << QSize(405, 720);
+        QTest::addRow("wide 900x1200") << QSize(900, 1200);
+    }
+    void roomPicturesHoldTheirShownPixels()
+    {
+        QFETCH(QSize, window);
+        _driver->setWindowSize(window);
+        seed(MIXED_MONTH);
+        startOnStudyRoom();
+        QCOMPARE(_driver->window()->size(), window);
+        const qreal dpr = _driver->window()->effectiveDevicePixelRatio();
+        const QList<QQuickItem *> pictures = {_driver->find("roomBackground"),
+                                              _driver->find("catBackdrop"),
+                                              _driver->find("catAnimation")};
+        for (QQuickItem *item : pictures) {
+            QVERIFY(item);
+            const QSizeF shown = item->mapRectToScene(item->boundingRect()).size() * dpr;
+            const QSize loaded = item->property("sourceSize").toSize();
+            QVERIFY2(std::abs(loaded.width() - shown.width()) <= 1 &&
+                         std::abs(loaded.height() - shown.height()) <= 1,
+                     qPrintable(QStringLiteral("%1 shown %2x%3 px, loaded %4x%5")
+                                    .arg(item->objectName())
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(loaded.width())
+                                    .arg(loaded.height())));
+            // The provider made a texture of that many pixels.
+            QCOMPARE(qRound(item->implicitWidth()), loaded.width());
+            QCOMPARE(qRound(item->implicitHeight()), loaded.height());
+        }
+    }
+
     void myListWithoutFavourites()
     {
         seed(MIXED_MONTH);

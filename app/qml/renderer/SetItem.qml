@@ -25,8 +25,10 @@ Item {
         id: glow
         objectName: "setGlow"
 
-        // 22.4 ticks a breath; ten breaths keep the count small.
-        readonly property real phase: (setItem.tick % 224) / 22.4
+        // 22.4 ticks a breath; ten breaths keep the count small. A set that
+        // does not glow leaves the clock alone: the strip holds every page's
+        // sets, and each tick would wake their bindings.
+        readonly property real phase: setItem.item.glow ? (setItem.tick % 224) / 22.4 : 0
 
         anchors.fill: parent
         anchors.margins: -8

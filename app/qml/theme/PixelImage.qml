@@ -11,7 +11,8 @@ Image {
     // the window (Main.qml).
     readonly property real pixelsPerUnit: Math.min(picture.Window.width / RootBackend.designWidth, picture.Window.height / RootBackend.designHeight) * picture.Screen.devicePixelRatio
 
-    sourceSize: Qt.size(Math.round(picture.width * picture.pixelsPerUnit), Math.round(picture.height * picture.pixelsPerUnit))
+    sourceSize.width: Math.round(picture.width * picture.pixelsPerUnit)
+    sourceSize.height: Math.round(picture.height * picture.pixelsPerUnit)
     // At 1:1 the nearest texel is the pixel's own: nothing to filter.
     smooth: false
 }

@@ -2,8 +2,8 @@
 // the QML file it is given (bench/idle/floor/*.qml) and does nothing else.
 #include <QGuiApplication>
 #include <QImage>
-#include <QQuickImageProvider>
 #include <QQmlApplicationEngine>
+#include <QQuickImageProvider>
 #include <QUrl>
 
 namespace {

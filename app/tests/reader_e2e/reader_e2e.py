@@ -26,8 +26,12 @@ import tempfile
 import time
 import urllib.request
 
-STEP_TIMEOUT = 20.0
-PLAY_TIMEOUT = 60.0
+# Slow machines and emulation stretch every wait alike.
+TIME_SCALE = max(1, int(os.environ.get("VEMBRIK_TEST_TIME_SCALE", "1") or 1))
+STEP_TIMEOUT = 20.0 * TIME_SCALE
+PLAY_TIMEOUT = 60.0 * TIME_SCALE
+# A first start on a loaded machine: the splash's wait, the database, the theme.
+START_TIMEOUT = 60.0 * TIME_SCALE
 
 
 class Failure(Exception):
@@ -390,7 +394,7 @@ class Session:
                                env=env, stdout=log, stderr=subprocess.STDOUT)
         import pyatspi
         self.reader = Reader(pyatspi, app.pid, app)
-        wait_until("the app in the accessibility tree", self.reader.find_app)
+        wait_until("the app in the accessibility tree", self.reader.find_app, timeout=START_TIMEOUT)
         return self.reader
 
     def close(self):

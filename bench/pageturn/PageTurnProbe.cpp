@@ -1,0 +1,265 @@
+#include "PageTurnProbe.h"
+
+#include "Root.h"
+#include "view/container/PopUpManager.h"
+#include "view/fx/PlayDock.h"
+#include "view/renderer/StudyItemPageModel.h"
+#include "view/screens/MainScreen.h"
+#include "view/screens/StudyItemScreen.h"
+#include "view/screens/StudyListScreen.h"
+#include "view/screens/StudyRoomScreen.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int SETTLE_MS = 1000;
+constexpr int GIVE_UP_MS = 180000;
+// How long the frames after the rest are kept: the new card fades in.
+constexpr int REVEAL_MS = 700;
+// Where in the slide play is pressed, in turn.
+constexpr int PLAY_OFFSETS_MS[] = {0, 60, 120, 180, 240};
+
+int envInt(const char *name, int fallback)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? v : fallback;
+}
+
+// The clock the screen watcher stamps its frames with.
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+QQuickItem *findNamed(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QObject *currentBackend(QQuickItem *navigatorView)
+{
+    return navigatorView ? navigatorView->property("currentBackend").value<QObject *>() : nullptr;
+}
+
+} // namespace
+
+void PageTurnProbe::install(QQuickWindow *window, Root *root)
+{
+    if (window && root)
+        new PageTurnProbe(window, root);
+}
+
+PageTurnProbe::PageTurnProbe(QQuickWindow *window, QObject *parent)
+    : QObject(parent), _window(window)
+{
+    _frames.reserve(1 << 16);
+    // Swapped on the render thread; stamped there.
+    connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            const qint64 ns = monotonicNs();
+            std::lock_guard<std::mutex> lock(_framesLock);
+            _frames.append(ns);
+        },
+        Qt::DirectConnection);
+    // With PAGETURN_STALLS=1, every wait of the UI thread's loop over 6 ms.
+    if (envInt("PAGETURN_STALLS", 0)) {
+        auto *tick = new QTimer(this);
+        tick->setTimerType(Qt::PreciseTimer);
+        tick->setInterval(1);
+        connect(tick, &QTimer::timeout, this, [this] {
+            const qint64 now = monotonicNs();
+            if (_lastTickNs && now - _lastTickNs > 6000000)
+                std::fprintf(stderr, "stall %lld %.2f\n", static_cast<long long>(_lastTickNs),
+                             double(now - _lastTickNs) / 1e6);
+            _lastTickNs = now;
+        });
+        tick->start();
+    }
+    QTimer::singleShot(GIVE_UP_MS, this, [this] {
+        std::fprintf(stderr, "probe: gave up\n");
+        finish(2);
+    });
+    waitForRoom();
+}
+
+void PageTurnProbe::waitForRoom()
+{
+    QTimer::singleShot(50, this, [this] {
+        MainScreen *nav = MainScreen::instance();
+        _navigatorView = findNamed(_window->contentItem(), QStringLiteral("navigatorView"));
+        if (!nav || nav->curScreenID() != MainScreen::STUDY_ROOM_SCREEN ||
+            !qobject_cast<StudyRoomScreen *>(currentBackend(_navigatorView))) {
+            waitForRoom();
+            return;
+        }
+        QTimer::singleShot(SETTLE_MS, this, &PageTurnProbe::pressSet);
+    });
+}
+
+void PageTurnProbe::pressSet()
+{
+    auto *room = qobject_cast<StudyRoomScreen *>(currentBackend(_navigatorView));
+    if (!room || room->setItems().isEmpty()) {
+        waitForRoom();
+        return;
+    }
+    PopUpManager::instance()->removeAll();
+    room->pressSet(room->setItems().first());
+    waitForList();
+}
+
+void PageTurnProbe::waitForList()
+{
+    QTimer::singleShot(50, this, [this] {
+        auto *list = qobject_cast<StudyListScreen *>(currentBackend(_navigatorView));
+        if (!list || !list->ready()) {
+            waitForList();
+            return;
+        }
+        // The rows' fade; then the first word, silent until play.
+        QTimer::singleShot(SETTLE_MS, this, [this] {
+            if (auto *l = qobject_cast<StudyListScreen *>(currentBackend(_navigatorView)))
+                l->pressRow(0);
+            waitForPager();
+        });
+    });
+}
+
+void PageTurnProbe::waitForPager()
+{
+    QTimer::singleShot(50, this, [this] {
+        _pager = qobject_cast<StudyItemScreen *>(currentBackend(_navigatorView));
+        _cards = findNamed(_window->contentItem(), QStringLiteral("cards"));
+        if (!_pager || !_cards || !_pager->dock()) {
+            waitForPager();
+            return;
+        }
+        connect(_window, &QQuickWindow::afterAnimating, this, &PageTurnProbe::onAnimated);
+        connect(_pager->dock(), &PlayDock::wordSoundAudible, this, [this] {
+            if (_played && !_audibleNs)
+                _audibleNs = monotonicNs();
+        });
+        // The opening transition, the dock's slide and the first card's reveal.
+        QTimer::singleShot(2500, this, &PageTurnProbe::turn);
+    });
+}
+
+void PageTurnProbe::turn()
+{
+    if (!_pager || !_pager->dock()) {
+        finish(3);
+        return;
+    }
+    const int pages = _pager->pages()->rowCount();
+    if (_pager->pageNum() + _direction < 0 || _pager->pageNum() + _direction >= pages)
+        _direction = -_direction;
+    _target = _pager->pageNum() + _direction;
+    _played = false;
+    _endNs = 0;
+    _audibleNs = 0;
+    {
+        std::lock_guard<std::mutex> lock(_framesLock);
+        _frames.clear();
+    }
+    const int offset = PLAY_OFFSETS_MS[_turns % std::size(PLAY_OFFSETS_MS)];
+    _startNs = monotonicNs();
+    // As the arrow key does.
+    _pager->turnPage(_direction);
+    _turnCallMs = double(monotonicNs() - _startNs) / 1e6;
+    auto play = [this] {
+        if (!_pager || !_pager->dock())
+            return;
+        _playNs = monotonicNs();
+        // As the space key does: play on the page now on show.
+        _pager->dock()->pressPlay();
+        _playCallMs = double(monotonicNs() - _playNs) / 1e6;
+        _played = true;
+    };
+    if (offset == 0)
+        play();
+    else
+        QTimer::singleShot(offset, Qt::PreciseTimer, this, play);
+}
+
+void PageTurnProbe::onAnimated()
+{
+    if (_target < 0 || _endNs || !_played || !_cards)
+        return;
+    const qreal x = _cards->property("contentX").toReal() - _cards->property("originX").toReal();
+    if (_cards->property("moving").toBool() || std::abs(x - _target * _cards->width()) > 0.5)
+        return;
+    _endNs = monotonicNs();
+    // The frames of the card's reveal after the page rests.
+    QTimer::singleShot(REVEAL_MS, this, &PageTurnProbe::report);
+}
+
+void PageTurnProbe::report()
+{
+    QVector<qint64> frames;
+    {
+        std::lock_guard<std::mutex> lock(_framesLock);
+        frames = _frames;
+    }
+    // From the key to the first frame, then frame to frame, up to the first
+    // frame at rest.
+    QList<double> gaps;
+    QList<double> restGaps;
+    qint64 last = _startNs;
+    bool resting = false;
+    for (qint64 f : std::as_const(frames)) {
+        if (f <= _startNs)
+            continue;
+        (resting ? restGaps : gaps).append(double(f - last) / 1e6);
+        last = f;
+        resting = resting || f >= _endNs;
+    }
+    const double longest = gaps.isEmpty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+    std::fprintf(stderr,
+                 "slide %d to %d play-at %.1f slide-ms %.1f frames %lld longest %.1f "
+                 "turn-call %.2f play-call %.2f audible %.1f start-ns %lld play-ns %lld "
+                 "end-ns %lld\n",
+                 _turns, _target, double(_playNs - _startNs) / 1e6, double(_endNs - _startNs) / 1e6,
+                 static_cast<long long>(gaps.size()), longest, _turnCallMs, _playCallMs,
+                 _audibleNs ? double(_audibleNs - _playNs) / 1e6 : -1.0,
+                 static_cast<long long>(_startNs), static_cast<long long>(_playNs),
+                 static_cast<long long>(_endNs));
+    for (double g : std::as_const(gaps))
+        std::fprintf(stderr, "gap %.3f\n", g);
+    for (double g : std::as_const(restGaps))
+        std::fprintf(stderr, "rest-gap %.3f\n", g);
+    _target = -1;
+    ++_turns;
+    if (_turns >= envInt("PAGETURN_TURNS", 18)) {
+        finish(0);
+        return;
+    }
+    QTimer::singleShot(std::max(100, envInt("PAGETURN_REST_MS", 1200) - REVEAL_MS), this,
+                       &PageTurnProbe::turn);
+}
+
+void PageTurnProbe::finish(int code)
+{
+    std::fflush(stderr);
+    QCoreApplication::exit(code);
+}

@@ -271,6 +271,113 @@ private slots:
         QVERIFY(main.last().first().toUrl().path().contains("sen/"));
     }
 
+    // Both sounds of a word in the storage, so that a press starts at once.
+    void store(int idxWord)
+    {
+        StudySoundLoader loader;
+        int ready = 0;
+        for (Kind kind : {Kind::WordSound, Kind::NagSound})
+            loader.fetch(kind, idxWord, [&](const QUrl &) { ++ready; }, {});
+        QTRY_COMPARE_WITH_TIMEOUT(ready, 2, PLAY_TIMEOUT);
+    }
+
+    // While the pager's page slides, a sound due to start waits for the
+    // page's rest. A reset meanwhile (the page changed) drops a main sound
+    // that waits; a word sound still starts, as one under way would go on.
+    void soundsWaitForTheSlidingPage_data()
+    {
+        QTest::addColumn<bool>("mainSound"); // else the word sound waits
+        QTest::addColumn<bool>("reset");
+        QTest::addRow("word sound") << false << false;
+        QTest::addRow("word sound, reset before the rest") << false << true;
+        QTest::addRow("main sound") << true << false;
+        QTest::addRow("main sound, reset before the rest") << true << true;
+    }
+    void soundsWaitForTheSlidingPage()
+    {
+        QFETCH(bool, mainSound);
+        QFETCH(bool, reset);
+        store(8);
+        auto dock = makeDock(8);
+        dock->prepare();
+        QSignalSpy word(dock.get(), &PlayDock::wordSoundStarted);
+        QSignalSpy main(dock.get(), &PlayDock::mainSoundRequested);
+        QSignalSpy ended(dock.get(), &PlayDock::completePlay);
+        if (mainSound) {
+            dock->pressPlay();
+            QCOMPARE(word.size(), 1);
+            dock->setSliding(true);
+            // The word sound ends while the page slides: its main sound waits.
+            QTRY_VERIFY_WITH_TIMEOUT(dock->isPlay(), PLAY_TIMEOUT);
+            QVERIFY(!dock->hasMainSound());
+            QCOMPARE(main.size(), 0);
+        } else {
+            dock->setSliding(true);
+            dock->pressPlay();
+            QTest::qWait(100);
+            QCOMPARE(word.size(), 0);
+        }
+        if (reset)
+            dock->resetSound();
+        dock->setSliding(false);
+        if (!mainSound) {
+            QCOMPARE(word.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, PLAY_TIMEOUT);
+            return;
+        }
+        if (!reset) {
+            QCOMPARE(main.size(), 1);
+            QVERIFY(dock->hasMainSound());
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, PLAY_TIMEOUT);
+            return;
+        }
+        QTest::qWait(PlayDock::HOLD_MAX_MS + 200);
+        QCOMPARE(main.size(), 0);
+        QVERIFY(!dock->hasMainSound());
+        QVERIFY(!dock->isPlay());
+        QVERIFY(!dock->spinning());
+        QCOMPARE(ended.size(), 0);
+    }
+
+    // A page whose rest is never reported holds its sound only so long.
+    void heldSoundStartsWithoutTheRest()
+    {
+        store(9);
+        auto dock = makeDock(9);
+        QSignalSpy word(dock.get(), &PlayDock::wordSoundStarted);
+        dock->setSliding(true);
+        QElapsedTimer clock;
+        clock.start();
+        dock->pressPlay();
+        QTRY_COMPARE_WITH_TIMEOUT(word.size(), 1, 5 * PlayDock::HOLD_MAX_MS);
+        QVERIFY2(clock.elapsed() >= PlayDock::HOLD_MAX_MS * 9 / 10,
+                 qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!dock->isSliding());
+    }
+
+    // The dock's two players are built once, ahead, and serve every sound
+    // after: a reset and a replay take no new player.
+    void playersAreBuiltAheadAndKept()
+    {
+        auto dock = makeDock(10);
+        dock->prepare();
+        const QList<QMediaPlayer *> players = dock->findChildren<QMediaPlayer *>();
+        QCOMPARE(players.size(), 2);
+        QSignalSpy main(dock.get(), &PlayDock::mainSoundRequested);
+        QSignalSpy ended(dock.get(), &PlayDock::completePlay);
+        dock->pressPlay();
+        QTRY_VERIFY_WITH_TIMEOUT(dock->hasMainSound() && dock->mainPosition() > 100, PLAY_TIMEOUT);
+        dock->resetSound();
+        QVERIFY(!dock->hasMainSound());
+        dock->pressPlay();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, PLAY_TIMEOUT);
+        QCOMPARE(main.size(), 2);
+        // Played to its end and over again from the word sound.
+        dock->pressPlay();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, PLAY_TIMEOUT);
+        QCOMPARE(dock->findChildren<QMediaPlayer *>(), players);
+    }
+
     void repeatButtonCyclesAndIsRemembered()
     {
         LocalSaveData::setLatestRepeatMode(0);

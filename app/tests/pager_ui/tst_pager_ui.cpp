@@ -749,6 +749,54 @@ private slots:
         QVERIFY(_driver->waitForScreen(M::STUDY_LIST_SCREEN));
     }
 
+    // Play pressed as the page starts to slide: the sound waits for the
+    // page's rest, so that no player work falls into the slide, and then
+    // starts at once, with the new page's word.
+    void playDuringASlideStartsAtTheRest()
+    {
+        openSetOne();
+        handOver(0, false);
+        QVERIFY(_driver->waitFor([&] { return contentShown(); }));
+        StudyItemScreen *screen = pager();
+        PlayDock *dock = screen->dock();
+        QQuickWindow *w = _driver->window();
+        // The second word's sounds stored first: its start then needs no fetch.
+        QVERIFY(_driver->waitFor([&] { return restingPage() == 0; }, 3000));
+        QTest::keyClick(w, Qt::Key_Right);
+        QVERIFY(_driver->waitFor([&] { return restingPage() == 1; }, 3000));
+        QTest::keyClick(w, Qt::Key_Space);
+        QVERIFY(_driver->waitFor([&] { return dock->hasMainSound() && dock->mainPosition() > 0; },
+                                 15000));
+        QTest::keyClick(w, Qt::Key_Left);
+        QVERIFY(_driver->waitFor([&] { return restingPage() == 0 && !dock->isPlay(); }, 3000));
+        QElapsedTimer clock;
+        qint64 restMs = -1;
+        qint64 startMs = -1;
+        bool movedAtStart = false;
+        connect(w, &QQuickWindow::afterAnimating, this, [&] {
+            if (restMs < 0 && clock.isValid() && restingPage() == 1)
+                restMs = clock.elapsed();
+        });
+        connect(dock, &PlayDock::wordSoundStarted, this, [&] {
+            startMs = clock.elapsed();
+            movedAtStart = restingPage() != 1;
+        });
+        QSignalSpy word(dock, &PlayDock::wordSoundStarted);
+        clock.start();
+        QTest::keyClick(w, Qt::Key_Right);
+        QTest::keyClick(w, Qt::Key_Space);
+        QVERIFY(_driver->waitFor([&] { return word.size() == 1; }, 5000));
+        QVERIFY(!movedAtStart);
+        QVERIFY2(restMs >= 0 && startMs >= restMs && startMs - restMs < 100,
+                 qPrintable(QStringLiteral("rest %1 ms, start %2 ms").arg(restMs).arg(startMs)));
+        const int idx1 =
+            StudyData::wordIndex(StudyData::currentMonth(), StudyData::currentDay(), 1);
+        QVERIFY(word.first().first().toUrl().path().endsWith(
+            ContentPaths::fileName(QStringLiteral("word"), QStringLiteral("mp3"), idx1)));
+        QVERIFY(_driver->waitFor([&] { return dock->hasMainSound() && dock->mainPosition() > 0; },
+                                 15000));
+    }
+
     void backLeavesForTheStudyList()
     {
         openSetOne();

@@ -17,18 +17,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPlayDock, "vembrik.dock")
 
 using Kind = CacheRecorder::Kind;
 
-PlayDock::PlayDock(QObject *parent) : QObject(parent) {}
+PlayDock::PlayDock(QObject *parent) : QObject(parent), _holdLimit(new QTimer(this))
+{
+    _holdLimit->setSingleShot(true);
+    _holdLimit->setInterval(HOLD_MAX_MS);
+    // The rest was never reported: take the page as resting.
+    connect(_holdLimit, &QTimer::timeout, this, [this] { setSliding(false); });
+}
 
 PlayDock::~PlayDock()
 {
     disconnect(_deactivation);
-    if (_mp3Loader)
-        _mp3Loader->disconnect(this);
+    if (_mainPlayer)
+        _mainPlayer->disconnect(this);
     if (_wordPlayer)
         _wordPlayer->disconnect(this);
 }
@@ -139,37 +146,77 @@ void PlayDock::playSound()
         });
 }
 
+void PlayDock::prepare()
+{
+    if (_isTeminating)
+        return;
+    ensureWordPlayer();
+    ensureMainPlayer();
+}
+
+void PlayDock::setSliding(bool sliding)
+{
+    if (_sliding == sliding)
+        return;
+    _sliding = sliding;
+    if (!sliding)
+        releaseHeld();
+}
+
+void PlayDock::releaseHeld()
+{
+    _holdLimit->stop();
+    const QUrl word = std::exchange(_heldWord, QUrl());
+    const QUrl main = std::exchange(_heldMain, QUrl());
+    if (_isTeminating)
+        return;
+    if (!word.isEmpty())
+        playWordSound(word);
+    if (!main.isEmpty() && !_mp3Loader)
+        startMainSound(main);
+}
+
+void PlayDock::ensureWordPlayer()
+{
+    if (_wordPlayer)
+        return;
+    _wordPlayer = new QMediaPlayer(this);
+    _wordOutput = new QAudioOutput(_wordPlayer);
+    _wordPlayer->setAudioOutput(_wordOutput);
+    connect(_wordPlayer, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::EndOfMedia) {
+                    if (!_isTeminating)
+                        playMainSound();
+                } else if (status == QMediaPlayer::InvalidMedia) {
+                    onLoadFailure();
+                }
+            });
+    connect(_wordPlayer, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+        if (position > 0 && !_wordAudible) {
+            _wordAudible = true;
+            emit wordSoundAudible();
+        }
+    });
+    connect(_wordPlayer, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error error, const QString &text) {
+                if (error != QMediaPlayer::NoError) {
+                    qCInfo(lcPlayDock) << "word sound failed:" << text;
+                    onLoadFailure();
+                }
+            });
+}
+
 void PlayDock::playWordSound(const QUrl &url)
 {
     if (_isTeminating)
         return;
-    if (!_wordPlayer) {
-        _wordPlayer = new QMediaPlayer(this);
-        _wordOutput = new QAudioOutput(_wordPlayer);
-        _wordPlayer->setAudioOutput(_wordOutput);
-        connect(_wordPlayer, &QMediaPlayer::mediaStatusChanged, this,
-                [this](QMediaPlayer::MediaStatus status) {
-                    if (status == QMediaPlayer::EndOfMedia) {
-                        if (!_isTeminating)
-                            playMainSound();
-                    } else if (status == QMediaPlayer::InvalidMedia) {
-                        onLoadFailure();
-                    }
-                });
-        connect(_wordPlayer, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
-            if (position > 0 && !_wordAudible) {
-                _wordAudible = true;
-                emit wordSoundAudible();
-            }
-        });
-        connect(_wordPlayer, &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error error, const QString &text) {
-                    if (error != QMediaPlayer::NoError) {
-                        qCInfo(lcPlayDock) << "word sound failed:" << text;
-                        onLoadFailure();
-                    }
-                });
+    if (_sliding) {
+        _heldWord = url;
+        _holdLimit->start();
+        return;
     }
+    ensureWordPlayer();
     _wordPlayer->stop();
     _wordAudible = false;
     _wordPlayer->setSource(url);
@@ -201,6 +248,7 @@ void PlayDock::controlStudySound(const QUrl &url)
     if (_isTeminating)
         return;
     if (url.isEmpty()) {
+        _heldMain.clear();
         setSpinning(false);
         setPlay(false);
         if (_mp3Loader) {
@@ -211,46 +259,13 @@ void PlayDock::controlStudySound(const QUrl &url)
     }
     if (!_mp3Loader) {
         setSpinning(true);
-        _mp3Loader = new QMediaPlayer(this);
-        auto *output = new QAudioOutput(_mp3Loader);
-        _mp3Loader->setAudioOutput(output);
-        QMediaPlayer *player = _mp3Loader;
-        connect(player, &QMediaPlayer::mediaStatusChanged, this,
-                [this, player](QMediaPlayer::MediaStatus status) {
-                    if (player != _mp3Loader)
-                        return;
-                    if (status == QMediaPlayer::LoadedMedia &&
-                        !player->property("loaded").toBool()) {
-                        player->setProperty("loaded", true);
-                        onMainLoaded();
-                    } else if (status == QMediaPlayer::EndOfMedia) {
-                        onMainEnded();
-                    } else if (status == QMediaPlayer::InvalidMedia) {
-                        onLoadFailure();
-                    }
-                });
-        connect(player, &QMediaPlayer::errorOccurred, this,
-                [this, player](QMediaPlayer::Error error, const QString &text) {
-                    if (player == _mp3Loader && error != QMediaPlayer::NoError) {
-                        qCInfo(lcPlayDock) << "main sound failed:" << text;
-                        onLoadFailure();
-                    }
-                });
-        connect(player, &QMediaPlayer::seekableChanged, this, [this, player](bool seekable) {
-            if (player == _mp3Loader && seekable && _pendingSeek)
-                seekToSlider();
-        });
-        connect(player, &QMediaPlayer::positionChanged, this, [this, player](qint64 position) {
-            if (player != _mp3Loader || _dragging || player->duration() <= 0)
-                return;
-            const double progress = double(position) / double(player->duration());
-            setSlider(int(std::lround(progress * SLIDER_END)));
-            if (_sliderValue >= SLIDER_END)
-                setPlay(false);
-        });
-        player->setSource(url);
         setPlay(true);
-        emit mainSoundRequested(url);
+        if (_sliding) {
+            _heldMain = url;
+            _holdLimit->start();
+            return;
+        }
+        startMainSound(url);
         return;
     }
     if (_mp3Loader->playbackState() == QMediaPlayer::PlayingState) {
@@ -260,6 +275,57 @@ void PlayDock::controlStudySound(const QUrl &url)
         _mp3Loader->play();
         setPlay(true);
     }
+}
+
+void PlayDock::ensureMainPlayer()
+{
+    if (_mainPlayer)
+        return;
+    _mainPlayer = new QMediaPlayer(this);
+    _mainPlayer->setAudioOutput(new QAudioOutput(_mainPlayer));
+    // Whatever the player reports while it holds no main sound of ours (after
+    // a reset, or from the file before) is not this sound's.
+    connect(_mainPlayer, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (!_mp3Loader)
+                    return;
+                if (status == QMediaPlayer::LoadedMedia && !_mainLoaded) {
+                    _mainLoaded = true;
+                    onMainLoaded();
+                } else if (status == QMediaPlayer::EndOfMedia && _mainLoaded) {
+                    onMainEnded();
+                } else if (status == QMediaPlayer::InvalidMedia) {
+                    onLoadFailure();
+                }
+            });
+    connect(_mainPlayer, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error error, const QString &text) {
+                if (_mp3Loader && error != QMediaPlayer::NoError) {
+                    qCInfo(lcPlayDock) << "main sound failed:" << text;
+                    onLoadFailure();
+                }
+            });
+    connect(_mainPlayer, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
+        if (_mp3Loader && seekable && _pendingSeek)
+            seekToSlider();
+    });
+    connect(_mainPlayer, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+        if (!_mp3Loader || !_mainLoaded || _dragging || _mp3Loader->duration() <= 0)
+            return;
+        const double progress = double(position) / double(_mp3Loader->duration());
+        setSlider(int(std::lround(progress * SLIDER_END)));
+        if (_sliderValue >= SLIDER_END)
+            setPlay(false);
+    });
+}
+
+void PlayDock::startMainSound(const QUrl &url)
+{
+    ensureMainPlayer();
+    _mp3Loader = _mainPlayer;
+    _mainLoaded = false;
+    _mainPlayer->setSource(url);
+    emit mainSoundRequested(url);
 }
 
 void PlayDock::onMainLoaded()
@@ -297,12 +363,12 @@ void PlayDock::dropMainSound()
 {
     if (!_mp3Loader)
         return;
-    QMediaPlayer *player = _mp3Loader;
     _mp3Loader = nullptr;
-    player->disconnect(this);
-    player->stop();
-    player->setSource(QUrl());
-    player->deleteLater();
+    _mainLoaded = false;
+    _pendingSeek = false;
+    // The player stays for the next main sound; only its file goes.
+    _mainPlayer->stop();
+    _mainPlayer->setSource(QUrl());
 }
 
 void PlayDock::onConnectionFailure()
@@ -337,10 +403,13 @@ void PlayDock::terminate()
         return;
     _isTeminating = true;
     disconnect(_deactivation);
-    if (_mp3Loader) {
-        _mp3Loader->disconnect(this);
+    _holdLimit->stop();
+    _heldWord.clear();
+    _heldMain.clear();
+    if (_mainPlayer)
+        _mainPlayer->disconnect(this);
+    if (_mp3Loader)
         _mp3Loader->pause();
-    }
     releaseWordSound();
     if (_loader) {
         _loader->terminate();

@@ -8,6 +8,7 @@
 
 class QAudioOutput;
 class QMediaPlayer;
+class QTimer;
 #include "manager/StudySoundLoader.h"
 
 // The audio player under the item pager: the word sound, then the main sound
@@ -50,6 +51,9 @@ public:
     static constexpr int REPEAT_MODES = 3;
     // No word sound of the course is longer; one left playing is dropped after.
     static constexpr int WORD_SOUND_MAX_MS = 10000;
+    // A sound held for a sliding page starts after this at the latest, should
+    // the page's rest never be reported.
+    static constexpr int HOLD_MAX_MS = 600;
 
     explicit PlayDock(QObject *parent = nullptr);
     ~PlayDock() override;
@@ -84,6 +88,13 @@ public:
 
     // Builds the dock when it is first placed on screen.
     Q_INVOKABLE void show();
+    // Builds both players and their audio outputs ahead, while nothing moves:
+    // a sound's start then only sets its file and plays.
+    void prepare();
+    // While the owner's page slides, a sound about to start waits until the
+    // page rests (or HOLD_MAX_MS), so that no player work falls into the slide.
+    void setSliding(bool sliding);
+    bool isSliding() const { return _sliding; }
     Q_INVOKABLE void playSound();
     // Without a URL: stops and resets the main sound. With one: starts it or
     // toggles its pause.
@@ -131,15 +142,26 @@ private:
     void setSpinning(bool spinning);
     void applyRepeatMode(int mode);
     void playWordSound(const QUrl &url);
+    void startMainSound(const QUrl &url);
+    void ensureWordPlayer();
+    void ensureMainPlayer();
+    void releaseHeld();
     // Lets a word sound under way finish on its own after terminate.
     void releaseWordSound();
 
     QString _currentStudyMode = NAG_MODE;
     int _currentRepeatMode = 0;
     int _currentIdxWord = 0;
+    // The main sound under way: _mainPlayer while it holds one, else none.
     QMediaPlayer *_mp3Loader = nullptr;
+    // Kept for the dock's life: building a player and its output costs the
+    // UI thread far more than setting a file.
+    QMediaPlayer *_mainPlayer = nullptr;
     QMediaPlayer *_wordPlayer = nullptr;
     QAudioOutput *_wordOutput = nullptr;
+    QTimer *_holdLimit = nullptr;
+    QUrl _heldWord;
+    QUrl _heldMain;
     QPointer<StudySoundLoader> _loader;
     bool _isPlay = false;
     bool _isTeminating = false;
@@ -150,6 +172,8 @@ private:
     bool _dragging = false;
     bool _pendingSeek = false;
     bool _wordAudible = false;
+    bool _mainLoaded = false;
+    bool _sliding = false;
     int _sliderValue = SLIDER_MIN;
     QMetaObject::Connection _deactivation;
 };

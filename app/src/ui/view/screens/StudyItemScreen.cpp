@@ -123,6 +123,8 @@ void StudyItemScreen::dockShown()
         return;
     connect(_dock, &PlayDock::completePlay, this, &StudyItemScreen::onCompletePlay,
             Qt::UniqueConnection);
+    // Now, with nothing moving, rather than on the first sound's start.
+    _dock->prepare();
     startMediaSession();
     if (CacheSaveData::isAutoPlay())
         _dock->playSound();
@@ -218,6 +220,7 @@ void StudyItemScreen::pageTurnStarted(int index)
     if (_dock) {
         _dock->setIsEnabled(false);
         _dock->setIslocked(true);
+        _dock->setSliding(true);
     }
     for (int page = index - 1; page <= index + 1; ++page)
         readyCard(_cards.value(page, nullptr));
@@ -236,6 +239,7 @@ void StudyItemScreen::pageTurnFinished(int page)
         if (_dock) {
             _dock->setIsEnabled(true);
             _dock->setIslocked(false);
+            _dock->setSliding(false);
         }
         return;
     }
@@ -251,6 +255,8 @@ void StudyItemScreen::pageTurnFinished(int page)
         if (other != card)
             other->deactiveContainer();
     }
+    if (_dock)
+        _dock->setSliding(false);
 }
 
 void StudyItemScreen::setPage(int page)
@@ -283,6 +289,10 @@ void StudyItemScreen::turnPage(int delta)
     pageTurnStarted(page);
     emit scrollRequested(page);
     pageTurnFinished(page);
+    // The dock takes a press at once, but a sound waits for the view to
+    // report the page at rest.
+    if (_dock)
+        _dock->setSliding(true);
 }
 
 void StudyItemScreen::onCompletePlay()

@@ -196,10 +196,15 @@ void PageTurnProbe::turn()
         _playCallMs = double(monotonicNs() - _playNs) / 1e6;
         _played = true;
     };
-    if (offset == 0)
+    if (!envInt("PAGETURN_PLAY", 1)) {
+        // The floor: the same turns without a sound.
+        _playNs = _startNs;
+        _played = true;
+    } else if (offset == 0) {
         play();
-    else
+    } else {
         QTimer::singleShot(offset, Qt::PreciseTimer, this, play);
+    }
 }
 
 void PageTurnProbe::onAnimated()

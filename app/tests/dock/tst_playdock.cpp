@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using Kind = CacheRecorder::Kind;
 
 Q_DECLARE_METATYPE(CacheRecorder::Kind)
@@ -337,6 +339,36 @@ private slots:
         QVERIFY(!dock->isPlay());
         QVERIFY(!dock->spinning());
         QCOMPARE(ended.size(), 0);
+    }
+
+    // A reset while the page slides silences the main sound at once; the
+    // player lets go of its file once the page rests.
+    void resetDuringASlideSilencesAtOnce()
+    {
+        store(11);
+        auto dock = makeDock(11);
+        dock->prepare();
+        dock->pressPlay();
+        QTRY_VERIFY_WITH_TIMEOUT(dock->hasMainSound() && dock->mainPosition() > 100, PLAY_TIMEOUT);
+        auto playing = [&] {
+            const QList<QMediaPlayer *> players = dock->findChildren<QMediaPlayer *>();
+            return std::count_if(players.begin(), players.end(), [](QMediaPlayer *p) {
+                return p->playbackState() == QMediaPlayer::PlayingState;
+            });
+        };
+        QCOMPARE(playing(), 1);
+        dock->setSliding(true);
+        dock->resetSound();
+        QVERIFY(!dock->hasMainSound());
+        QCOMPARE(playing(), 0);
+        QCOMPARE(dock->sliderValue(), PlayDock::SLIDER_MIN);
+        dock->setSliding(false);
+        for (QMediaPlayer *p : dock->findChildren<QMediaPlayer *>())
+            QVERIFY(!p->source().path().contains(QStringLiteral("nag/")));
+        // And the next main sound plays on the same player.
+        QSignalSpy ended(dock.get(), &PlayDock::completePlay);
+        dock->pressPlay();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, PLAY_TIMEOUT);
     }
 
     // A page whose rest is never reported holds its sound only so long.

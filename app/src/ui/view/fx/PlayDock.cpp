@@ -170,6 +170,8 @@ void PlayDock::releaseHeld()
     const QUrl main = std::exchange(_heldMain, QUrl());
     if (_isTeminating)
         return;
+    if (_mainToClear && !_mp3Loader)
+        clearMainPlayer();
     if (!word.isEmpty())
         playWordSound(word);
     if (!main.isEmpty() && !_mp3Loader)
@@ -322,6 +324,8 @@ void PlayDock::ensureMainPlayer()
 void PlayDock::startMainSound(const QUrl &url)
 {
     ensureMainPlayer();
+    if (_mainToClear)
+        clearMainPlayer();
     _mp3Loader = _mainPlayer;
     _mainLoaded = false;
     _mainPlayer->setSource(url);
@@ -366,7 +370,18 @@ void PlayDock::dropMainSound()
     _mp3Loader = nullptr;
     _mainLoaded = false;
     _pendingSeek = false;
-    // The player stays for the next main sound; only its file goes.
+    // Silent at once; the player stays for the next main sound and only its
+    // file goes, once the page no longer slides.
+    _mainPlayer->pause();
+    if (_sliding)
+        _mainToClear = true;
+    else
+        clearMainPlayer();
+}
+
+void PlayDock::clearMainPlayer()
+{
+    _mainToClear = false;
     _mainPlayer->stop();
     _mainPlayer->setSource(QUrl());
 }

@@ -92,7 +92,8 @@ public:
     // a sound's start then only sets its file and plays.
     void prepare();
     // While the owner's page slides, a sound about to start waits until the
-    // page rests (or HOLD_MAX_MS), so that no player work falls into the slide.
+    // page rests (or HOLD_MAX_MS), and a reset only pauses the main player,
+    // so that no player work falls into the slide.
     void setSliding(bool sliding);
     bool isSliding() const { return _sliding; }
     Q_INVOKABLE void playSound();
@@ -146,6 +147,7 @@ private:
     void ensureWordPlayer();
     void ensureMainPlayer();
     void releaseHeld();
+    void clearMainPlayer();
     // Lets a word sound under way finish on its own after terminate.
     void releaseWordSound();
 
@@ -174,6 +176,8 @@ private:
     bool _wordAudible = false;
     bool _mainLoaded = false;
     bool _sliding = false;
+    // A reset during a slide paused the main player; its file goes at the rest.
+    bool _mainToClear = false;
     int _sliderValue = SLIDER_MIN;
     QMetaObject::Connection _deactivation;
 };

@@ -21,6 +21,8 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcPager, "vembrik.pager")
 
 namespace {
@@ -228,6 +230,9 @@ void StudyItemScreen::pageTurnStarted(int index)
 
 void StudyItemScreen::pageTurnFinished(int page)
 {
+    // A key's turn is finished at once, but its page moves on until the view
+    // reports it at rest (the next call).
+    const bool moving = std::exchange(_keyTurnMoving, false);
     StudyItemContainer *card = _cards.value(page, nullptr);
     if (!card || _leaving)
         return;
@@ -239,7 +244,7 @@ void StudyItemScreen::pageTurnFinished(int page)
         if (_dock) {
             _dock->setIsEnabled(true);
             _dock->setIslocked(false);
-            _dock->setSliding(false);
+            _dock->setSliding(moving);
         }
         return;
     }
@@ -256,7 +261,7 @@ void StudyItemScreen::pageTurnFinished(int page)
             other->deactiveContainer();
     }
     if (_dock)
-        _dock->setSliding(false);
+        _dock->setSliding(moving);
 }
 
 void StudyItemScreen::setPage(int page)
@@ -286,13 +291,12 @@ void StudyItemScreen::turnPage(int delta)
     const int page = _pageNum + delta;
     if (_leaving || page < 0 || page >= _cards.size() || (_dock && _dock->islocked()))
         return;
-    pageTurnStarted(page);
-    emit scrollRequested(page);
-    pageTurnFinished(page);
     // The dock takes a press at once, but a sound waits for the view to
     // report the page at rest.
-    if (_dock)
-        _dock->setSliding(true);
+    pageTurnStarted(page);
+    emit scrollRequested(page);
+    _keyTurnMoving = true;
+    pageTurnFinished(page);
 }
 
 void StudyItemScreen::onCompletePlay()

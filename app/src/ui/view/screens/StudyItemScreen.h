@@ -130,6 +130,7 @@ private:
     bool _leaving = false;
     bool _webOpen = false;
     bool _webCloseEnabled = false;
+    bool _keyTurnMoving = false;
     QUrl _dictionaryUrl;
     QPointer<StudyItemContainer> _listening;
     QMetaObject::Connection _textLoaded;

@@ -160,6 +160,10 @@ void PageTurnProbe::waitForPager()
             if (_played && !_audibleNs)
                 _audibleNs = monotonicNs();
         });
+        connect(_pager->dock(), &PlayDock::mainSoundRequested, this, [this] {
+            if (_played && !_mainNs)
+                _mainNs = monotonicNs();
+        });
         // The opening transition, the dock's slide and the first card's reveal.
         QTimer::singleShot(2500, this, &PageTurnProbe::turn);
     });
@@ -171,13 +175,31 @@ void PageTurnProbe::turn()
         finish(3);
         return;
     }
+    // With PAGETURN_AHEAD_MS, play is pressed on the page at rest that long
+    // before the turn: the word sound ends, and the main sound starts, while
+    // the next page slides in.
+    const int ahead = envInt("PAGETURN_AHEAD_MS", 0);
+    if (ahead > 0 && !_pressedAhead) {
+        _pressedAhead = true;
+        _audibleNs = 0;
+        _mainNs = 0;
+        _playNs = monotonicNs();
+        _pager->dock()->pressPlay();
+        _playCallMs = double(monotonicNs() - _playNs) / 1e6;
+        _played = true;
+        QTimer::singleShot(ahead, Qt::PreciseTimer, this, &PageTurnProbe::turn);
+        return;
+    }
     const int pages = _pager->pages()->rowCount();
     if (_pager->pageNum() + _direction < 0 || _pager->pageNum() + _direction >= pages)
         _direction = -_direction;
     _target = _pager->pageNum() + _direction;
-    _played = false;
     _endNs = 0;
-    _audibleNs = 0;
+    if (!_pressedAhead) {
+        _played = false;
+        _audibleNs = 0;
+        _mainNs = 0;
+    }
     {
         std::lock_guard<std::mutex> lock(_framesLock);
         _frames.clear();
@@ -196,7 +218,9 @@ void PageTurnProbe::turn()
         _playCallMs = double(monotonicNs() - _playNs) / 1e6;
         _played = true;
     };
-    if (!envInt("PAGETURN_PLAY", 1)) {
+    if (_pressedAhead) {
+        _pressedAhead = false;
+    } else if (!envInt("PAGETURN_PLAY", 1)) {
         // The floor: the same turns without a sound.
         _playNs = _startNs;
         _played = true;
@@ -242,11 +266,12 @@ void PageTurnProbe::report()
     const double longest = gaps.isEmpty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
     std::fprintf(stderr,
                  "slide %d to %d play-at %.1f slide-ms %.1f frames %lld longest %.1f "
-                 "turn-call %.2f play-call %.2f audible %.1f start-ns %lld play-ns %lld "
-                 "end-ns %lld\n",
+                 "turn-call %.2f play-call %.2f audible %.1f main-at %.1f start-ns %lld "
+                 "play-ns %lld end-ns %lld\n",
                  _turns, _target, double(_playNs - _startNs) / 1e6, double(_endNs - _startNs) / 1e6,
                  static_cast<long long>(gaps.size()), longest, _turnCallMs, _playCallMs,
                  _audibleNs ? double(_audibleNs - _playNs) / 1e6 : -1.0,
+                 _mainNs ? double(_mainNs - _startNs) / 1e6 : -1.0,
                  static_cast<long long>(_startNs), static_cast<long long>(_playNs),
                  static_cast<long long>(_endNs));
     for (double g : std::as_const(gaps))

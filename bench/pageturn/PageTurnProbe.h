@@ -48,10 +48,12 @@ private:
     qint64 _playNs = 0;
     qint64 _endNs = 0;
     qint64 _audibleNs = 0;
+    qint64 _mainNs = 0;
     qint64 _lastTickNs = 0;
     double _turnCallMs = 0;
     double _playCallMs = 0;
     bool _played = false;
+    bool _pressedAhead = false;
 
     std::mutex _framesLock;
     QVector<qint64> _frames;

@@ -183,6 +183,9 @@ void PageTurnProbe::turn()
         _pressedAhead = true;
         _audibleNs = 0;
         _mainNs = 0;
+        // The main sound of the turn before plays on; stopped as a page
+        // change would, so that the press plays the word.
+        _pager->dock()->resetSound();
         _playNs = monotonicNs();
         _pager->dock()->pressPlay();
         _playCallMs = double(monotonicNs() - _playNs) / 1e6;

@@ -94,14 +94,48 @@ Item {
         value: dockView.dock ? dockView.dock.sliderValue : 1
         Accessible.name: "재생 위치"
         Accessible.role: Accessible.Slider
+        // True from the first arrow key until the keys rest: one drag.
+        property bool keyStepping: false
         // The arrows move the focused slider, not the pager's pages.
         Keys.onShortcutOverride: function (event) {
             event.accepted = [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down].includes(event.key);
         }
-        // A value moved by the keys or set by a screen reader seeks as a drag
-        // does once let go; the dock's own updates come back equal.
+        // A run of arrow keys is one drag, let go when the keys rest: each
+        // step let go on its own would start a fetch of its own, and their
+        // answers would toggle the sound on and off.
+        Keys.onPressed: function (event) {
+            const up = event.key === Qt.Key_Right || event.key === Qt.Key_Up;
+            const down = event.key === Qt.Key_Left || event.key === Qt.Key_Down;
+            if (!(up || down) || !dockView.dock || !slider.enabled)
+                return;
+            event.accepted = true;
+            if (!slider.keyStepping) {
+                slider.keyStepping = true;
+                dockView.dock.sliderPressed();
+            }
+            if (up)
+                slider.increase();
+            else
+                slider.decrease();
+            keyLetGo.restart();
+        }
+        Timer {
+            id: keyLetGo
+            interval: 400
+            onTriggered: {
+                slider.keyStepping = false;
+                if (!dockView.dock)
+                    return;
+                dockView.dock.sliderReleased(Math.round(slider.value));
+                slider.value = Qt.binding(function () {
+                    return dockView.dock ? dockView.dock.sliderValue : 1;
+                });
+            }
+        }
+        // A value set by a screen reader seeks as a drag does once let go;
+        // the dock's own updates come back equal.
         onValueChanged: {
-            if (slider.pressed || !dockView.dock || !slider.enabled)
+            if (slider.pressed || slider.keyStepping || !dockView.dock || !slider.enabled)
                 return;
             const value = Math.round(slider.value);
             if (value === Math.max(slider.from, Math.min(slider.to, dockView.dock.sliderValue)))

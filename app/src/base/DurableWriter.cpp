@@ -44,6 +44,15 @@ void DurableWriter::replace(const QString &path, const QByteArray &data, Done do
     }));
 }
 
+std::shared_ptr<PendingWrite> DurableWriter::replaceLater(const QString &path,
+                                                          const QByteArray &data,
+                                                          PendingWrite::AfterWrite afterWrite)
+{
+    auto write = std::make_shared<PendingWrite>(path, data, std::move(afterWrite));
+    writerPool().start(QRunnable::create([write]() { write->run(); }));
+    return write;
+}
+
 bool DurableWriter::waitForAll(int msecs)
 {
     return writerPool().waitForDone(msecs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/PendingWrite.h"
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -22,6 +24,10 @@ public:
     // The asking thread must run an event loop for done to be called. A write
     // called off is not made and reports neither outcome.
     static void replace(const QString &path, const QByteArray &data, Done done, Wanted wanted = {});
+    // The same write, which reports nothing on the loop: the asker keeps the
+    // handle to call it off, to wait for it or to see that it has ended.
+    static std::shared_ptr<PendingWrite> replaceLater(const QString &path, const QByteArray &data,
+                                                      PendingWrite::AfterWrite afterWrite = {});
     // Blocks until every write asked so far has reached the disk or failed
     // (an orderly exit; tests). Their done calls come later, from the loop.
     static bool waitForAll(int msecs = -1);

@@ -235,7 +235,9 @@ void VembrikEnglish::onBackground()
     CacheSaveData::setAppDeactivated(true);
     AppEvents::instance()->announceDeactivated();
     _introMovie->end();
-    // The system may end the app in the background: leave one complete file.
+    // The system may end the app in the background: leave one complete file,
+    // and the store with what waits on the writer thread.
     if (AppDB *db = Root::appDB())
         db->checkpoint();
+    LocalSaveData::flush();
 }

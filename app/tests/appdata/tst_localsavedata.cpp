@@ -2,21 +2,31 @@
 #include "appdata/CacheSaveData.h"
 #include "appdata/CacheSaveEvents.h"
 #include "appdata/LocalSaveData.h"
+#include "base/DurableFile.h"
+#include "base/DurableWriter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <cmath>
 #include <iterator>
+#include <thread>
 
 namespace {
 
 const char *WRITER_ENV = "VEMBRIK_STORE_WRITER_DIR";
+const char *BACKGROUND_ENV = "VEMBRIK_STORE_WRITER_BACKGROUND";
 
 // A run-time flag with a setter of its own: how it is set, read and announced.
 struct NamedFlag
@@ -41,8 +51,9 @@ const NamedFlag NAMED_FLAGS[] = {
 };
 
 // Child-process mode: writes the store as fast as it can and prints each value
-// once its setter has returned, until it is killed.
-[[noreturn]] void runWriter(const QString &dir)
+// once its setter has returned, until it is killed; the list goes through the
+// writer thread when background is set.
+[[noreturn]] void runWriter(const QString &dir, bool background)
 {
     AppSettings::setStorageRoot(dir);
     LocalSaveData::init();
@@ -51,12 +62,72 @@ const NamedFlag NAMED_FLAGS[] = {
         big.append(i);
     for (int n = 1;; ++n) {
         big[0] = n;
-        LocalSaveData::setDownloadedNagIdx(big);
+        if (background)
+            LocalSaveData::inBackground([&big] { LocalSaveData::setDownloadedNagIdx(big); });
+        else
+            LocalSaveData::setDownloadedNagIdx(big);
         LocalSaveData::setLatestStudyLesson(n);
         printf("%d\n", n);
         fflush(stdout);
     }
 }
+
+// The store file as it lies on disk.
+QJsonObject storedObject()
+{
+    QFile file(LocalSaveData::storePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QList<int> storedList(const char *key)
+{
+    QList<int> out;
+    for (const QJsonValue &v : storedObject().value(QLatin1String(key)).toArray())
+        out.append(v.toInt());
+    return out;
+}
+
+// Holds the writer thread just before its renames until released; writes on
+// the test's own thread pass.
+class WriterGate
+{
+public:
+    WriterGate()
+    {
+        DurableFile::setBeforeRenameHook([this](const QString &) {
+            if (QThread::currentThread() == qApp->thread())
+                return;
+            _held.release();
+            _open.tryAcquire(1, 10000);
+            ++_renames;
+        });
+    }
+    ~WriterGate()
+    {
+        _open.release(100);
+        DurableWriter::waitForAll(10000);
+        DurableFile::setBeforeRenameHook({});
+    }
+    // True once the writer thread is held at a rename.
+    bool waitHeld() { return _held.tryAcquire(1, 10000); }
+    void release() { _open.release(); }
+    // Releases from another thread after a while, so the caller may block meanwhile.
+    std::thread releaseLater(int ms)
+    {
+        return std::thread([this, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            release();
+        });
+    }
+    int renames() const { return _renames; }
+
+private:
+    QSemaphore _held;
+    QSemaphore _open;
+    std::atomic<int> _renames{0};
+};
 
 } // namespace
 
@@ -191,15 +262,120 @@ private slots:
         QVERIFY(LocalSaveData::downloadedWordIdx() == nullptr);
     }
 
+    // A list change through inBackground returns before its write has begun
+    // and is written on the writer thread.
+    void backgroundWriteLeavesTheCallerFree()
+    {
+        LocalSaveData::setDownloadedNagIdx({1});
+        std::atomic<QThread *> writtenOn{nullptr};
+        LocalSaveData::setWriteHook([&writtenOn] { writtenOn = QThread::currentThread(); });
+        {
+            WriterGate gate;
+            LocalSaveData::inBackground([] { LocalSaveData::setDownloadedNagIdx({1, 2}); });
+            QCOMPARE(*LocalSaveData::downloadedNagIdx(), (QList<int>{1, 2}));
+            QVERIFY(gate.waitHeld());
+            QCOMPARE(storedList("downloadedNagIdx"), QList<int>{1});
+            gate.release();
+            QVERIFY(DurableWriter::waitForAll(10000));
+            QCOMPARE(gate.renames(), 1);
+        }
+        LocalSaveData::setWriteHook({});
+        QVERIFY(writtenOn.load() != nullptr);
+        QVERIFY(writtenOn.load() != QThread::currentThread());
+        QCOMPARE(storedList("downloadedNagIdx"), (QList<int>{1, 2}));
+    }
+
+    // A synchronous key written while a list write is under way or waiting:
+    // both end up on disk, and no older snapshot lands after the newer one.
+    void synchronousWriteAfterBackgroundKeepsBoth_data()
+    {
+        QTest::addColumn<bool>("secondQueued");
+        QTest::addColumn<int>("renamesOnWriter");
+        QTest::addRow("one under way") << false << 1;
+        QTest::addRow("one under way, one waiting") << true << 1;
+    }
+    void synchronousWriteAfterBackgroundKeepsBoth()
+    {
+        QFETCH(bool, secondQueued);
+        QFETCH(int, renamesOnWriter);
+        LocalSaveData::setDownloadedWordIdx({});
+        WriterGate gate;
+        LocalSaveData::inBackground([] { LocalSaveData::setDownloadedWordIdx({4}); });
+        QVERIFY(gate.waitHeld());
+        if (secondQueued)
+            LocalSaveData::inBackground([] { LocalSaveData::setDownloadedWordIdx({4, 5}); });
+        std::thread releaser = gate.releaseLater(150);
+        LocalSaveData::setLatestStudyLesson(7);
+        releaser.join();
+        // Written when the setter returned, and still so once the writer is idle.
+        const QList<int> expected = secondQueued ? QList<int>{4, 5} : QList<int>{4};
+        QCOMPARE(storedObject().value("latestStudyLesson").toInt(), 7);
+        QCOMPARE(storedList("downloadedWordIdx"), expected);
+        QVERIFY(DurableWriter::waitForAll(10000));
+        QCOMPARE(gate.renames(), renamesOnWriter);
+        QCOMPARE(storedObject().value("latestStudyLesson").toInt(), 7);
+        QCOMPARE(storedList("downloadedWordIdx"), expected);
+        reopen();
+        QCOMPARE(LocalSaveData::latestStudyLesson(), 7);
+        QCOMPARE(*LocalSaveData::downloadedWordIdx(), expected);
+    }
+
+    // While one write is under way, each newer snapshot replaces the one
+    // waiting behind it: only the newest is written.
+    void newerSnapshotReplacesOneNotBegun()
+    {
+        WriterGate gate;
+        LocalSaveData::setDownloadedSenIdx({});
+        LocalSaveData::inBackground([] { LocalSaveData::setDownloadedSenIdx({1}); });
+        QVERIFY(gate.waitHeld());
+        for (int n = 2; n <= 5; ++n)
+            LocalSaveData::inBackground([n] { LocalSaveData::downloadedSenIdx()->append(n); });
+        gate.release();
+        QVERIFY(gate.waitHeld());
+        gate.release();
+        QVERIFY(DurableWriter::waitForAll(10000));
+        QCOMPARE(gate.renames(), 2);
+        QCOMPARE(storedList("downloadedSenIdx"), (QList<int>{1, 2, 3, 4, 5}));
+    }
+
+    // A write that would leave the file as it is, synced, is not made again.
+    void unchangedStoreIsNotWrittenAgain()
+    {
+        int writes = 0;
+        LocalSaveData::setWriteHook([&writes] { ++writes; });
+        LocalSaveData::setLatestRepeatMode(1);
+        LocalSaveData::setLatestRepeatMode(1);
+        LocalSaveData::flush();
+        QCOMPARE(writes, 1);
+        LocalSaveData::setDownloadedNagIdx({3});
+        LocalSaveData::downloadedNagIdx()->append(4);
+        LocalSaveData::flush();
+        QCOMPARE(writes, 3);
+        LocalSaveData::setWriteHook({});
+        reopen();
+        QCOMPARE(LocalSaveData::latestRepeatMode(), 1);
+        QCOMPARE(*LocalSaveData::downloadedNagIdx(), (QList<int>{3, 4}));
+    }
+
     // A writer killed at random moments always leaves a whole store holding at
-    // least every value whose setter had returned.
+    // least every value whose setter had returned; a list written in the
+    // background loses at most its last change.
+    void killedWriterNeverTearsTheStore_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::addRow("every write synchronous") << false;
+        QTest::addRow("list in the background") << true;
+    }
     void killedWriterNeverTearsTheStore()
     {
+        QFETCH(bool, background);
         LocalSaveData::close();
         for (int round = 0; round < 12; ++round) {
             QProcess writer;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(WRITER_ENV, _dir->path());
+            if (background)
+                env.insert(BACKGROUND_ENV, QStringLiteral("1"));
             writer.setProcessEnvironment(env);
             writer.start(QCoreApplication::applicationFilePath(), {});
             QVERIFY(writer.waitForStarted());
@@ -322,7 +498,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsSet(WRITER_ENV)) {
         QCoreApplication app(argc, argv);
-        runWriter(qEnvironmentVariable(WRITER_ENV));
+        runWriter(qEnvironmentVariable(WRITER_ENV), qEnvironmentVariableIsSet(BACKGROUND_ENV));
     }
     QCoreApplication app(argc, argv);
     TestLocalSaveData test;

@@ -1,8 +1,15 @@
 #include "StorageFixture.h"
+#include "base/DurableWriter.h"
 #include "manager/CacheRecorder.h"
 #include "net/FileManager.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using Kind = CacheRecorder::Kind;
 Q_DECLARE_METATYPE(CacheRecorder::Kind)
@@ -93,6 +100,37 @@ private slots:
         QCOMPARE(CacheRecorder::record(Kind::WordSound, 11), 1);
         QCOMPARE(CacheRecorder::list(Kind::WordSound),
                  (QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    }
+
+    // A list already stored is written on the writer thread; one not yet
+    // there (its absence marks a first run) is on disk when record returns.
+    void whereTheListIsWritten_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::addRow("list stored") << true;
+        QTest::addRow("list absent") << false;
+    }
+    void whereTheListIsWritten()
+    {
+        QFETCH(bool, listed);
+        if (listed)
+            LocalSaveData::setDownloadedWordIdx({2});
+        std::atomic<QThread *> writtenOn{nullptr};
+        LocalSaveData::setWriteHook([&writtenOn] { writtenOn = QThread::currentThread(); });
+        QCOMPARE(CacheRecorder::record(Kind::WordSound, 3), -1);
+        if (!listed) {
+            QCOMPARE(writtenOn.load(), QThread::currentThread());
+            const QJsonObject stored =
+                QJsonDocument::fromJson(_storage->read(LocalSaveData::STORE_NAME)).object();
+            QCOMPARE(stored.value("downloadedWordIdx").toArray().size(), 1);
+        }
+        QVERIFY(DurableWriter::waitForAll(5000));
+        LocalSaveData::setWriteHook({});
+        QVERIFY(writtenOn.load() != nullptr);
+        QCOMPARE(writtenOn.load() != QThread::currentThread(), listed);
+        LocalSaveData::close();
+        LocalSaveData::init();
+        QCOMPARE(CacheRecorder::list(Kind::WordSound), listed ? (QList<int>{2, 3}) : QList<int>{3});
     }
 
     void kindsKeepSeparateLists()

@@ -3,6 +3,7 @@
 
 #include "appdata/AppSettings.h"
 #include "base/DurableFile.h"
+#include "base/DurableWriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,10 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QLoggingCategory>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -38,6 +41,11 @@ bool isOpen = false;
 Store store;
 int heldWrites = 0;
 bool writePending = false;
+// Writes on the writer thread not yet seen to end, oldest first: at most one
+// begun and one waiting.
+QList<std::shared_ptr<PendingWrite>> background;
+// What the file is known to hold, synced (empty: not known).
+QByteArray onDisk;
 
 std::function<void()> &writeHook()
 {
@@ -147,6 +155,44 @@ void ensureOpen()
         LocalSaveData::init();
 }
 
+QByteArray snapshot()
+{
+    QJsonObject obj;
+#define VEMBRIK_WRITE(get, set)                                                                    \
+    if (store.get)                                                                                 \
+        obj.insert(QLatin1String(#get), toJson(*store.get));
+    VEMBRIK_LOCAL_KEYS(VEMBRIK_WRITE, VEMBRIK_WRITE, VEMBRIK_WRITE, VEMBRIK_WRITE, VEMBRIK_WRITE)
+#undef VEMBRIK_WRITE
+    return QJsonDocument(obj).toJson(QJsonDocument::Compact);
+}
+
+// Forgets the background writes that have ended; they end in order.
+void collectEnded()
+{
+    while (!background.isEmpty() && background.first()->ended()) {
+        const std::shared_ptr<PendingWrite> write = background.takeFirst();
+        if (write->stored())
+            onDisk = write->data();
+        else if (!write->error().isEmpty())
+            qCWarning(lcStore).noquote() << "cannot write store file:" << write->error();
+    }
+}
+
+// No older snapshot may land after what the caller writes next: those not yet
+// begun are called off (before any wait, or the writer would start the next
+// one meanwhile), those begun are waited for.
+void settleBackground()
+{
+    QList<std::shared_ptr<PendingWrite>> begun;
+    for (const std::shared_ptr<PendingWrite> &write : std::as_const(background)) {
+        if (!write->callOff())
+            begun.append(write);
+    }
+    for (const std::shared_ptr<PendingWrite> &write : std::as_const(begun))
+        write->wait();
+    collectEnded();
+}
+
 } // namespace
 
 QString LocalSaveData::storePath()
@@ -167,6 +213,11 @@ void LocalSaveData::init()
 
 void LocalSaveData::close()
 {
+    // What was handed to the writer thread lands before the file is read again.
+    for (const std::shared_ptr<PendingWrite> &write : std::as_const(background))
+        write->wait();
+    collectEnded();
+    onDisk.clear();
     isOpen = false;
     store = Store();
 }
@@ -188,6 +239,19 @@ void LocalSaveData::transaction(const std::function<void()> &setters)
         save();
 }
 
+void LocalSaveData::inBackground(const std::function<void()> &setters)
+{
+    ensureOpen();
+    ++heldWrites;
+    if (setters)
+        setters();
+    // Inside a transaction, its own write covers these changes.
+    if (--heldWrites > 0)
+        writePending = true;
+    else
+        saveInBackground();
+}
+
 void LocalSaveData::flush()
 {
     if (isOpen)
@@ -206,18 +270,34 @@ void LocalSaveData::save()
         return;
     }
     writePending = false;
-    QJsonObject obj;
-#define VEMBRIK_WRITE(get, set)                                                                    \
-    if (store.get)                                                                                 \
-        obj.insert(QLatin1String(#get), toJson(*store.get));
-    VEMBRIK_LOCAL_KEYS(VEMBRIK_WRITE, VEMBRIK_WRITE, VEMBRIK_WRITE, VEMBRIK_WRITE, VEMBRIK_WRITE)
-#undef VEMBRIK_WRITE
+    const QByteArray data = snapshot();
+    settleBackground();
+    // The file holds these very bytes, synced: writing them again changes nothing.
+    if (data == onDisk)
+        return;
     QString error;
-    if (!DurableFile::replace(storePath(), QJsonDocument(obj).toJson(QJsonDocument::Compact),
-                              &error))
+    if (DurableFile::replace(storePath(), data, &error))
+        onDisk = data;
+    else
         qCWarning(lcStore).noquote() << "cannot write store file:" << error;
     if (writeHook())
         writeHook()();
+}
+
+void LocalSaveData::saveInBackground()
+{
+    writePending = false;
+    const QByteArray data = snapshot();
+    collectEnded();
+    if (data == (background.isEmpty() ? onDisk : background.last()->data()))
+        return;
+    // A newer snapshot replaces one that has not begun.
+    if (!background.isEmpty() && background.last()->callOff())
+        background.removeLast();
+    background.append(DurableWriter::replaceLater(storePath(), data, [hook = writeHook()](bool) {
+        if (hook)
+            hook();
+    }));
 }
 
 #define VEMBRIK_DEF_SCALAR(type, absent, get, set)                                                 \

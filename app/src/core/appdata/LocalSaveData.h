@@ -7,7 +7,8 @@
 #include <functional>
 
 // The persisted key/value store of the learner's small state. Every setter
-// writes the whole store to disk before it returns.
+// writes the whole store to disk before it returns; only changes made through
+// inBackground are written on the writer thread.
 class LocalSaveData
 {
 public:
@@ -24,9 +25,18 @@ public:
     // Runs setters with the writes held back, then writes the store once: a
     // kill at any moment leaves all of their values on disk or none.
     static void transaction(const std::function<void()> &setters);
-    // Writes the open store now, list changes made in place included.
+    // Runs setters (or changes lists in place) and hands the store's write to
+    // the writer thread, so that the caller never waits on the disk. Only for
+    // state that heals itself: a kill before the write lands loses these
+    // changes (and only these). A newer snapshot replaces one not yet begun;
+    // every synchronous write settles a pending one first, so that no older
+    // snapshot lands after it.
+    static void inBackground(const std::function<void()> &setters);
+    // Writes the open store now, list changes made in place included (on
+    // going to the background and at exit).
     static void flush();
-    // Runs after every write of the store file (tests stop a writer here).
+    // Runs after every write of the store file (tests stop a writer here);
+    // for a write in the background, on the writer thread.
     static void setWriteHook(std::function<void()> hook);
 
     // Absent keys read false, 0 and NaN. List getters return the stored list
@@ -57,4 +67,5 @@ public:
 
 private:
     static void save();
+    static void saveInBackground();
 };

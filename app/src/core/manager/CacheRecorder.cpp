@@ -34,7 +34,7 @@ QString CacheRecorder::relativePath(Kind kind, int idxWord)
     return {};
 }
 
-QList<int> CacheRecorder::list(Kind kind)
+const QList<int> *CacheRecorder::stored(Kind kind)
 {
     const QList<int> *stored = nullptr;
     switch (kind) {
@@ -51,7 +51,13 @@ QList<int> CacheRecorder::list(Kind kind)
         stored = LocalSaveData::downloadedSenIdx();
         break;
     }
-    return stored ? *stored : QList<int>();
+    return stored;
+}
+
+QList<int> CacheRecorder::list(Kind kind)
+{
+    const QList<int> *entries = stored(kind);
+    return entries ? *entries : QList<int>();
 }
 
 void CacheRecorder::store(Kind kind, const QList<int> &list)
@@ -74,6 +80,7 @@ void CacheRecorder::store(Kind kind, const QList<int> &list)
 
 int CacheRecorder::record(Kind kind, int idxWord)
 {
+    const bool listed = stored(kind) != nullptr;
     QList<int> entries = list(kind);
     if (entries.contains(idxWord))
         return -1;
@@ -88,6 +95,12 @@ int CacheRecorder::record(Kind kind, int idxWord)
         if (!path.isEmpty() && FileManager::checkFileExit(path))
             FileManager::deleteFile(path);
     }
-    store(kind, entries);
+    // The lists heal themselves (a file found in storage is recorded again),
+    // so the UI thread need not wait for their write; a kill before it lands
+    // costs an entry. A list not there yet marks a first run: written at once.
+    if (listed)
+        LocalSaveData::inBackground([kind, &entries] { store(kind, entries); });
+    else
+        store(kind, entries);
     return evicted;
 }

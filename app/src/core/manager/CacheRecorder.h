@@ -23,5 +23,6 @@ public:
     static int record(Kind kind, int idxWord);
 
 private:
+    static const QList<int> *stored(Kind kind);
     static void store(Kind kind, const QList<int> &list);
 };

@@ -11,9 +11,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 
 namespace {
+
+const char *BATCH_KILL_ENV = "VEMBRIK_DB_BATCH_KILL";
+
+// Child-process mode: a month's rows in one batch, killed before its commit.
+[[noreturn]] void runKilledBatch(const QString &path)
+{
+    AppDB db(path);
+    db.batch([&db] {
+        for (int day = 0; day < 16; ++day)
+            db.insertProgressData(3, day);
+        std::raise(SIGKILL);
+    });
+    std::abort();
+}
 
 // Runs the sqlite3 tool on the database file, as an operator would.
 QString sqlite3(const QString &path, const QString &sql)
@@ -464,6 +479,51 @@ private slots:
         QCOMPARE(months.calls, 0);
     }
 
+    // A batch's rows are seen by the reads after each at once, by another
+    // connection only once the batch has ended, and then all of them.
+    void batchCommitsOnceAtItsEnd()
+    {
+        AppDB other(dbPath());
+        _db->batch([&] {
+            for (int day = 0; day < 16; ++day)
+                _db->insertProgressData(2, day);
+            Capture own;
+            _db->selectDataAtMonth(AppDB::PROGRESS_TABLE, 2, own.fn());
+            QVERIFY(own.rows);
+            QCOMPARE(own.rows->size(), 16);
+            Capture seen;
+            other.selectDataAtMonth(AppDB::PROGRESS_TABLE, 2, seen.fn());
+            QCOMPARE(seen.calls, 1);
+            QVERIFY(!seen.rows);
+        });
+        Capture after;
+        other.selectDataAtMonth(AppDB::PROGRESS_TABLE, 2, after.fn());
+        QVERIFY(after.rows);
+        QCOMPARE(after.rows->size(), 16);
+    }
+
+    void batchKilledBeforeItsEndLeavesNone()
+    {
+        _db.reset();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(BATCH_KILL_ENV, dbPath());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        _db = std::make_unique<AppDB>(dbPath());
+        QCOMPARE(_db->openState(), AppDB::OpenState::Opened);
+        Capture rows;
+        _db->selectDataAtMonth(AppDB::PROGRESS_TABLE, 3, rows.fn());
+        QCOMPARE(rows.calls, 1);
+        QVERIFY(!rows.rows);
+        // The database goes on as before.
+        _db->insertProgressData(3, 0);
+        _db->selectDataAtMonth(AppDB::PROGRESS_TABLE, 3, rows.fn());
+        QCOMPARE(rows.rows->size(), 1);
+    }
+
     void checkpointLeavesEverythingInTheOneFile()
     {
         for (int idx = 0; idx < 50; ++idx)
@@ -478,5 +538,12 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppDB)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(BATCH_KILL_ENV))
+        runKilledBatch(qEnvironmentVariable(BATCH_KILL_ENV));
+    TestAppDB test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_appdb.moc"

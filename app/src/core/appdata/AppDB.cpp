@@ -183,7 +183,32 @@ bool AppDB::checkpoint()
     return run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}, &rows);
 }
 
+bool AppDB::batch(const std::function<void()> &statements)
+{
+    if (!statements)
+        return true;
+    // Nested, or no transaction to be had: each statement commits alone.
+    if (_batchDepth > 0 || !run(QStringLiteral("BEGIN"), {})) {
+        statements();
+        return true;
+    }
+    ++_batchDepth;
+    statements();
+    --_batchDepth;
+    if (run(QStringLiteral("COMMIT"), {}))
+        return true;
+    run(QStringLiteral("ROLLBACK"), {});
+    return false;
+}
+
 bool AppDB::createTables()
+{
+    // A new file's tables and first rows in one commit.
+    bool made = false;
+    return batch([this, &made] { made = createTablesNow(); }) && made;
+}
+
+bool AppDB::createTablesNow()
 {
     Rows rows;
     bool ok = run(QStringLiteral("CREATE TABLE IF NOT EXISTS month_table "

@@ -74,6 +74,13 @@ public:
     // Marks every set with a review time as fully studied; gives the rows changed.
     void migration(const std::function<void(int)> &onComplete = {});
 
+    // Runs the operations that statements issues as one commit, so that they
+    // cost the disk one sync: each is visible to the reads after it at once,
+    // but all of them reach the disk together at the end, or (a kill before
+    // it, a failed commit) none does. Only for rows that are made again when
+    // they are found missing. False when the commit failed.
+    bool batch(const std::function<void()> &statements);
+
     // Runs just before and just after every statement that writes (tests stop
     // the app dead at one exact write here).
     static void setWriteHook(std::function<void()> hook);
@@ -88,6 +95,7 @@ private:
     void close();
     bool setAside();
     bool createTables();
+    bool createTablesNow();
 
     QString _path;
     QString _connectionName;
@@ -95,4 +103,5 @@ private:
     QString _setAsidePath;
     bool _storageFull = false;
     int _lastErrorCode = 0; // SQLite's primary result code of the last failed statement
+    int _batchDepth = 0;
 };

@@ -99,14 +99,23 @@ void StudyRoomScreen::initData()
     const int month = _mCurrentMonth;
 
     db->selectDataAtMonth(AppDB::PROGRESS_TABLE, month, [this, db, month](const AppDB::Rows &rows) {
-        const QList<ProgressStatusItem> progress = MonthRows::progress(
-            rows, month, [db, month](int day) { db->insertProgressData(month, day); });
+        QList<int> days;
+        const QList<ProgressStatusItem> progress =
+            MonthRows::progress(rows, month, [&days](int day) { days.append(day); });
         db->selectDataAtMonth(
-            AppDB::QUIZ_TABLE, month, [this, db, month, progress](const AppDB::Rows &quiz) {
-                StudyData::setMonthRows(progress,
-                                        MonthRows::quiz(quiz, month, [db, month](int sequence) {
-                                            db->insertQuizData(month, sequence, 0);
-                                        }));
+            AppDB::QUIZ_TABLE, month, [this, db, month, progress, days](const AppDB::Rows &quiz) {
+                QList<int> sequences;
+                const QList<QuizStatusItem> quizzes = MonthRows::quiz(
+                    quiz, month, [&sequences](int sequence) { sequences.append(sequence); });
+                // A month's missing rows hold nothing yet and are made again at
+                // the next show if lost: one commit for all of them.
+                db->batch([&] {
+                    for (int day : days)
+                        db->insertProgressData(month, day);
+                    for (int sequence : sequences)
+                        db->insertQuizData(month, sequence, 0);
+                });
+                StudyData::setMonthRows(progress, quizzes);
                 drawBottomSet();
             });
     });

@@ -4,6 +4,9 @@
 #include "UiQuery.h"
 #include "VembrikEnglish.h"
 #include "appdata/AppDB.h"
+#include "appdata/LocalSaveData.h"
+#include "base/DurableFile.h"
+#include "base/DurableWriter.h"
 #include "platform/api/LocalNotification.h"
 #include "platform/fake/FakePlatform.h"
 #include "theme/AssetManager.h"
@@ -19,10 +22,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 
 #include <cmath>
 
@@ -116,6 +124,37 @@ private slots:
         notification.payload = payload;
         _driver->fakes().notifications->fireArrived(notification);
         QCOMPARE(_driver->fakes().notifications->cancelledIds, QList<int>{41});
+    }
+
+    // A cache list's write still waiting on the writer thread is on disk once
+    // the app has gone to the background.
+    void backgroundFlushesTheStore()
+    {
+        _driver->markPastFirstRun();
+        QVERIFY(_driver->startServer());
+        QVERIFY(_driver->startApp());
+        QVERIFY(_driver->waitForScreen(M::STUDY_ROOM_SCREEN));
+        // Another file's write holds the writer thread, so the list's waits.
+        QSemaphore held;
+        QSemaphore open;
+        DurableFile::setBeforeRenameHook([&](const QString &) {
+            if (QThread::currentThread() == qApp->thread())
+                return;
+            held.release();
+            open.tryAcquire(1, 10000);
+        });
+        DurableWriter::replace(QDir(_driver->storage()).filePath("held"), "x", {});
+        QVERIFY(held.tryAcquire(1, 10000));
+        LocalSaveData::inBackground([] { LocalSaveData::setDownloadedNagIdx({7}); });
+        _driver->fakes().appState->setForeground(false);
+        QFile store(LocalSaveData::storePath());
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        const QJsonObject stored = QJsonDocument::fromJson(store.readAll()).object();
+        QCOMPARE(stored.value("downloadedNagIdx").toArray(), QJsonArray{7});
+        open.release();
+        QVERIFY(DurableWriter::waitForAll(10000));
+        DurableFile::setBeforeRenameHook({});
+        _driver->fakes().appState->setForeground(true);
     }
 
     void backgroundLeavesTheRecordInTheOneFile()

@@ -59,6 +59,8 @@ private slots:
             expected << idx;
         }
         QVERIFY(FileManager::waitForDeletions(5000));
+        // The list's write runs on the writer thread; its temporary counts until renamed.
+        QVERIFY(FileManager::waitForStores(5000));
         QCOMPARE(CacheRecorder::list(kind), expected);
         QCOMPARE(_storage->files().size(), bound + 1); // and the store file
 
@@ -85,6 +87,7 @@ private slots:
             storeFile(Kind::NagText, idx);
             CacheRecorder::record(Kind::NagText, idx);
         }
+        QVERIFY(FileManager::waitForStores(5000));
         const QStringList filesBefore = _storage->files();
         // Downloaded again: the word keeps its first place.
         storeFile(Kind::NagText, 5);

@@ -1,5 +1,7 @@
 #include "PageTurnProbe.h"
 
+#include "../probe/ProbeItems.h"
+
 #include "Root.h"
 #include "view/container/PopUpManager.h"
 #include "view/fx/PlayDock.h"
@@ -43,25 +45,10 @@ qint64 monotonicNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-QQuickItem *findNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QObject *currentBackend(QQuickItem *navigatorView)
-{
-    return navigatorView ? navigatorView->property("currentBackend").value<QObject *>() : nullptr;
-}
-
 } // namespace
+
+using ProbeItems::currentBackend;
+using ProbeItems::findNamed;
 
 void PageTurnProbe::install(QQuickWindow *window, Root *root)
 {

@@ -1,5 +1,7 @@
 #include "StudyListProbe.h"
 
+#include "../probe/ProbeItems.h"
+
 #include "Root.h"
 #include "appdata/StudyData.h"
 #include "base/ContentPaths.h"
@@ -23,25 +25,10 @@ namespace {
 constexpr int SETTLE_MS = 1000;
 constexpr int GIVE_UP_MS = 60000;
 
-QQuickItem *findNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QObject *currentBackend(QQuickItem *navigatorView)
-{
-    return navigatorView ? navigatorView->property("currentBackend").value<QObject *>() : nullptr;
-}
-
 } // namespace
+
+using ProbeItems::currentBackend;
+using ProbeItems::findNamed;
 
 void StudyListProbe::install(QQuickWindow *window, Root *root)
 {

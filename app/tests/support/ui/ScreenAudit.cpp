@@ -184,6 +184,22 @@ TextContrast measure(const QImage &shot, const QRect &box, const QColor &expecte
     return c;
 }
 
+// The painted box of a text, in scene coordinates.
+QRectF textRect(const QQuickItem *item)
+{
+    const double cw = std::min(item->property("contentWidth").toDouble(), item->width());
+    const double ch = std::min(item->property("contentHeight").toDouble(), item->height());
+    const int h = item->property("horizontalAlignment").toInt();
+    const int v = item->property("verticalAlignment").toInt();
+    const double x = (h & Qt::AlignHCenter) ? (item->width() - cw) / 2
+                     : (h & Qt::AlignRight) ? item->width() - cw
+                                            : 0;
+    const double y = (v & Qt::AlignVCenter)  ? (item->height() - ch) / 2
+                     : (v & Qt::AlignBottom) ? item->height() - ch
+                                             : 0;
+    return item->mapRectToScene(QRectF(x, y, cw, ch));
+}
+
 double effectiveOpacity(const QQuickItem *item)
 {
     double opacity = 1;
@@ -311,17 +327,7 @@ QList<TextContrast> textContrasts(QQuickWindow *window, const QImage &shot)
         const QString text = item->property("text").toString();
         if (text.trimmed().isEmpty())
             continue;
-        const double cw = std::min(item->property("contentWidth").toDouble(), item->width());
-        const double ch = std::min(item->property("contentHeight").toDouble(), item->height());
-        const int h = item->property("horizontalAlignment").toInt();
-        const int v = item->property("verticalAlignment").toInt();
-        const double x = (h & Qt::AlignHCenter) ? (item->width() - cw) / 2
-                         : (h & Qt::AlignRight) ? item->width() - cw
-                                                : 0;
-        const double y = (v & Qt::AlignVCenter)  ? (item->height() - ch) / 2
-                         : (v & Qt::AlignBottom) ? item->height() - ch
-                                                 : 0;
-        const QRectF scene = item->mapRectToScene(QRectF(x, y, cw, ch));
+        const QRectF scene = textRect(item);
         const QRect box =
             QRectF(scene.x() * sx, scene.y() * sy, scene.width() * sx, scene.height() * sy)
                 .toAlignedRect()
@@ -396,22 +402,6 @@ bool insideClip(const QQuickItem *item)
             return true;
     }
     return false;
-}
-
-// The painted box of a text, in scene coordinates.
-QRectF textRect(const QQuickItem *item)
-{
-    const double cw = std::min(item->property("contentWidth").toDouble(), item->width());
-    const double ch = std::min(item->property("contentHeight").toDouble(), item->height());
-    const int h = item->property("horizontalAlignment").toInt();
-    const int v = item->property("verticalAlignment").toInt();
-    const double x = (h & Qt::AlignHCenter) ? (item->width() - cw) / 2
-                     : (h & Qt::AlignRight) ? item->width() - cw
-                                            : 0;
-    const double y = (v & Qt::AlignVCenter)  ? (item->height() - ch) / 2
-                     : (v & Qt::AlignBottom) ? item->height() - ch
-                                             : 0;
-    return item->mapRectToScene(QRectF(x, y, cw, ch));
 }
 
 bool contains(const QRectF &outer, const QRectF &inner)

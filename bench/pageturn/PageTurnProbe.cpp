@@ -1,6 +1,8 @@
 #include "PageTurnProbe.h"
 
 #include "../probe/ProbeItems.h"
+#include "PagerDrag.h"
+#include "SlideFrames.h"
 
 #include "Root.h"
 #include "view/container/PopUpManager.h"
@@ -17,9 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -27,6 +27,7 @@ constexpr int SETTLE_MS = 1000;
 constexpr int GIVE_UP_MS = 180000;
 // How long the frames after the rest are kept: the new card fades in.
 constexpr int REVEAL_MS = 700;
+constexpr int PLAYALL_REVEAL_MS = 1500;
 // Where in the slide play is pressed, in turn.
 constexpr int PLAY_OFFSETS_MS[] = {0, 60, 120, 180, 240};
 
@@ -37,12 +38,17 @@ int envInt(const char *name, int fallback)
     return ok ? v : fallback;
 }
 
-// The clock the screen watcher stamps its frames with.
+// How the pages are turned: as the arrow key does, by a drag, or by the
+// dock playing the set through.
+QByteArray mode()
+{
+    const QByteArray m = qgetenv("PAGETURN_MODE");
+    return m.isEmpty() ? QByteArrayLiteral("key") : m;
+}
+
 qint64 monotonicNs()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return SlideFrames::nowNs();
 }
 
 } // namespace
@@ -57,18 +63,8 @@ void PageTurnProbe::install(QQuickWindow *window, Root *root)
 }
 
 PageTurnProbe::PageTurnProbe(QQuickWindow *window, QObject *parent)
-    : QObject(parent), _window(window)
+    : QObject(parent), _window(window), _frames(new SlideFrames(window))
 {
-    _frames.reserve(1 << 16);
-    // Swapped on the render thread; stamped there.
-    connect(
-        window, &QQuickWindow::frameSwapped, this,
-        [this] {
-            const qint64 ns = monotonicNs();
-            std::lock_guard<std::mutex> lock(_framesLock);
-            _frames.append(ns);
-        },
-        Qt::DirectConnection);
     // With PAGETURN_STALLS=1, every wait of the UI thread's loop over 6 ms.
     if (envInt("PAGETURN_STALLS", 0)) {
         auto *tick = new QTimer(this);
@@ -152,7 +148,8 @@ void PageTurnProbe::waitForPager()
                 _mainNs = monotonicNs();
         });
         // The opening transition, the dock's slide and the first card's reveal.
-        QTimer::singleShot(2500, this, &PageTurnProbe::turn);
+        QTimer::singleShot(2500, this,
+                           mode() == "playall" ? &PageTurnProbe::playAll : &PageTurnProbe::turn);
     });
 }
 
@@ -165,7 +162,9 @@ void PageTurnProbe::turn()
     // With PAGETURN_AHEAD_MS, play is pressed on the page at rest that long
     // before the turn: the word sound ends, and the main sound starts, while
     // the next page slides in.
-    const int ahead = envInt("PAGETURN_AHEAD_MS", 0);
+    const bool drag = mode() == "drag";
+    // A drag locks the dock: play can only be pressed before it.
+    const int ahead = envInt("PAGETURN_PLAY", 1) ? envInt("PAGETURN_AHEAD_MS", drag ? 560 : 0) : 0;
     if (ahead > 0 && !_pressedAhead) {
         _pressedAhead = true;
         _audibleNs = 0;
@@ -190,15 +189,26 @@ void PageTurnProbe::turn()
         _audibleNs = 0;
         _mainNs = 0;
     }
-    {
-        std::lock_guard<std::mutex> lock(_framesLock);
-        _frames.clear();
-    }
+    _frames->clear();
     const int offset = PLAY_OFFSETS_MS[_turns % std::size(PLAY_OFFSETS_MS)];
-    _startNs = monotonicNs();
-    // As the arrow key does.
-    _pager->turnPage(_direction);
-    _turnCallMs = double(monotonicNs() - _startNs) / 1e6;
+    if (drag) {
+        // From the finger's first move; the slide ends where the pager rests.
+        _startNs = 0;
+        _turnCallMs = 0;
+        const int turnNumber = _turns;
+        PagerDrag::start(_window, _cards, _direction, [this](long long ns) { _startNs = ns; });
+        QTimer::singleShot(3000, this, [this, turnNumber] {
+            if (_turns == turnNumber && !_endNs) {
+                std::fprintf(stderr, "probe: the drag did not turn to page %d\n", _target);
+                finish(4);
+            }
+        });
+    } else {
+        _startNs = monotonicNs();
+        // As the arrow key does.
+        _pager->turnPage(_direction);
+        _turnCallMs = double(monotonicNs() - _startNs) / 1e6;
+    }
     auto play = [this] {
         if (!_pager || !_pager->dock())
             return;
@@ -211,8 +221,9 @@ void PageTurnProbe::turn()
     if (_pressedAhead) {
         _pressedAhead = false;
     } else if (!envInt("PAGETURN_PLAY", 1)) {
-        // The floor: the same turns without a sound.
-        _playNs = _startNs;
+        // The floor: the same turns without a sound (a drag's start is
+        // known only at its first move).
+        _playNs = 0;
         _played = true;
     } else if (offset == 0) {
         play();
@@ -221,59 +232,75 @@ void PageTurnProbe::turn()
     }
 }
 
+void PageTurnProbe::playAll()
+{
+    if (!_pager || !_pager->dock()) {
+        finish(3);
+        return;
+    }
+    // The repeat button's first step: the whole set, a page after each card.
+    _pager->dock()->pressRepeat();
+    connect(_pager, &StudyItemScreen::pageNumChanged, this, &PageTurnProbe::autoTurned);
+    _playNs = monotonicNs();
+    _pager->dock()->pressPlay();
+}
+
+void PageTurnProbe::autoTurned()
+{
+    // The dock's turn sets the page before it asks the view to scroll there.
+    if (!_pager || _pager->pageNum() == _target)
+        return;
+    _target = _pager->pageNum();
+    _endNs = 0;
+    _frames->clear();
+    _startNs = monotonicNs();
+    // The next card plays after the pause: measured from the turn.
+    _playNs = _startNs;
+    _played = true;
+    _audibleNs = 0;
+    _mainNs = 0;
+    _turnCallMs = 0;
+    _playCallMs = 0;
+}
+
 void PageTurnProbe::onAnimated()
 {
-    if (_target < 0 || _endNs || !_played || !_cards)
+    if (_target < 0 || _endNs || !_played || !_cards || !_startNs)
         return;
-    const qreal x = _cards->property("contentX").toReal() - _cards->property("originX").toReal();
-    if (_cards->property("moving").toBool() || std::abs(x - _target * _cards->width()) > 0.5)
+    if (!SlideFrames::atRest(_cards, _target))
         return;
     _endNs = monotonicNs();
-    // The frames of the card's reveal after the page rests.
-    QTimer::singleShot(REVEAL_MS, this, &PageTurnProbe::report);
+    // The frames of the card's reveal after the page rests; playing
+    // through, also the card's sound starting after the pause.
+    QTimer::singleShot(mode() == "playall" ? PLAYALL_REVEAL_MS : REVEAL_MS, this,
+                       &PageTurnProbe::report);
 }
 
 void PageTurnProbe::report()
 {
-    QVector<qint64> frames;
-    {
-        std::lock_guard<std::mutex> lock(_framesLock);
-        frames = _frames;
-    }
     // From the key to the first frame, then frame to frame, up to the first
     // frame at rest.
-    QList<double> gaps;
-    QList<double> restGaps;
-    qint64 last = _startNs;
-    bool resting = false;
-    for (qint64 f : std::as_const(frames)) {
-        if (f <= _startNs)
-            continue;
-        (resting ? restGaps : gaps).append(double(f - last) / 1e6);
-        last = f;
-        resting = resting || f >= _endNs;
-    }
-    const double longest = gaps.isEmpty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
-    std::fprintf(stderr,
-                 "slide %d to %d play-at %.1f slide-ms %.1f frames %lld longest %.1f "
-                 "turn-call %.2f play-call %.2f audible %.1f main-at %.1f start-ns %lld "
-                 "play-ns %lld end-ns %lld\n",
-                 _turns, _target, double(_playNs - _startNs) / 1e6, double(_endNs - _startNs) / 1e6,
-                 static_cast<long long>(gaps.size()), longest, _turnCallMs, _playCallMs,
-                 _audibleNs ? double(_audibleNs - _playNs) / 1e6 : -1.0,
-                 _mainNs ? double(_mainNs - _startNs) / 1e6 : -1.0,
-                 static_cast<long long>(_startNs), static_cast<long long>(_playNs),
-                 static_cast<long long>(_endNs));
-    for (double g : std::as_const(gaps))
-        std::fprintf(stderr, "gap %.3f\n", g);
-    for (double g : std::as_const(restGaps))
-        std::fprintf(stderr, "rest-gap %.3f\n", g);
-    _target = -1;
+    const SlideFrames::Intervals gaps = _frames->intervals(_startNs, _endNs);
+    std::fprintf(
+        stderr,
+        "slide %d to %d play-at %.1f slide-ms %.1f frames %lld longest %.1f "
+        "turn-call %.2f play-call %.2f audible %.1f main-at %.1f start-ns %lld "
+        "play-ns %lld end-ns %lld\n",
+        _turns, _target, _playNs ? double(_playNs - _startNs) / 1e6 : 0.0,
+        double(_endNs - _startNs) / 1e6, static_cast<long long>(gaps.slide.size()), gaps.longest(),
+        _turnCallMs, _playCallMs, _audibleNs ? double(_audibleNs - _playNs) / 1e6 : -1.0,
+        _mainNs ? double(_mainNs - _startNs) / 1e6 : -1.0, static_cast<long long>(_startNs),
+        static_cast<long long>(_playNs), static_cast<long long>(_endNs));
+    gaps.print();
     ++_turns;
     if (_turns >= envInt("PAGETURN_TURNS", 18)) {
         finish(0);
         return;
     }
+    // Playing through, the dock turns the next page itself.
+    if (mode() == "playall")
+        return;
+    _target = -1;
     QTimer::singleShot(std::max(100, envInt("PAGETURN_REST_MS", 1200) - REVEAL_MS), this,
                        &PageTurnProbe::turn);
 }

@@ -1,23 +1,22 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QVector>
-
-#include <atomic>
-#include <mutex>
 
 class QQuickItem;
 class QQuickWindow;
 class Root;
+class SlideFrames;
 class StudyItemScreen;
 
 // Drives the running app from the study room into set 1's pager and turns
 // its pages forth and back, pressing play on each new page while it still
-// slides in (as a learner who pages on and plays at once). Prints, on stderr,
-// each slide's frame intervals from the frames the window swapped and the
-// CLOCK_MONOTONIC stamps of the slide and the sound's start.
+// slides in (as a learner who pages on and plays at once). With
+// PAGETURN_MODE=drag the pages are dragged instead (play pressed ahead: a
+// drag locks the dock), with PAGETURN_MODE=playall the dock plays the set
+// through and turns the pages itself. Prints, on stderr, each slide's frame
+// intervals from the frames the window swapped and the CLOCK_MONOTONIC
+// stamps of the slide and the sound's start.
 class PageTurnProbe : public QObject
 {
     Q_OBJECT
@@ -33,6 +32,8 @@ private:
     void waitForList();
     void waitForPager();
     void turn();
+    void playAll();
+    void autoTurned();
     void onAnimated();
     void report();
     void finish(int code);
@@ -55,6 +56,5 @@ private:
     bool _played = false;
     bool _pressedAhead = false;
 
-    std::mutex _framesLock;
-    QVector<qint64> _frames;
+    SlideFrames *_frames;
 };

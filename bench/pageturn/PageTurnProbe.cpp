@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -281,6 +282,14 @@ void PageTurnProbe::report()
     // From the key to the first frame, then frame to frame, up to the first
     // frame at rest.
     const SlideFrames::Intervals gaps = _frames->intervals(_startNs, _endNs);
+    if (_turns == 0) {
+        // For traces stamped by the wall clock (strace -tt).
+        timespec wall{};
+        clock_gettime(CLOCK_REALTIME, &wall);
+        std::fprintf(stderr, "clocks monotonic-ns %lld realtime-ns %lld\n",
+                     static_cast<long long>(monotonicNs()),
+                     static_cast<long long>(qint64(wall.tv_sec) * 1000000000 + wall.tv_nsec));
+    }
     std::fprintf(
         stderr,
         "slide %d to %d play-at %.1f slide-ms %.1f frames %lld longest %.1f "

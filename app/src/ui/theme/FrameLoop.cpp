@@ -1,0 +1,240 @@
+#include "theme/FrameLoop.h"
+
+#include "theme/PictureProvider.h"
+
+#include <QPainter>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool solid(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Where two pictures of one size differ.
+QRect differing(const QImage &a, const QImage &b)
+{
+    int left = a.width(), right = -1, top = a.height(), bottom = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *la = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *lb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (la[x] != lb[x]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The textures live as long as the node: a new frame only points the moving
+// part's node at another of them.
+class LoopNode : public QSGNode
+{
+public:
+    std::vector<std::unique_ptr<QSGTexture>> textures;
+    QSGImageNode *still = nullptr;
+    QSGImageNode *moving = nullptr;
+};
+
+} // namespace
+
+FrameLoop::FrameLoop(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void FrameLoop::setBackdrop(const QString &name)
+{
+    if (_backdrop == name)
+        return;
+    _backdrop = name;
+    emit backdropChanged();
+    rebuild();
+}
+
+void FrameLoop::setFrames(const QStringList &names)
+{
+    if (_frames == names)
+        return;
+    _frames = names;
+    emit framesChanged();
+    rebuild();
+}
+
+void FrameLoop::setFrame(int frame)
+{
+    if (_frame == frame)
+        return;
+    _frame = frame;
+    emit frameChanged();
+    if (_moving.size() > 1)
+        update();
+}
+
+void FrameLoop::setPixelsPerUnit(qreal pixelsPerUnit)
+{
+    if (qFuzzyCompare(_pixelsPerUnit, pixelsPerUnit))
+        return;
+    _pixelsPerUnit = pixelsPerUnit;
+    emit pixelsPerUnitChanged();
+    rebuild();
+}
+
+QRectF FrameLoop::movingRect() const
+{
+    if (_box.isEmpty() || _still.isNull())
+        return {};
+    const qreal sx = width() / _still.width(), sy = height() / _still.height();
+    return {_box.x() * sx, _box.y() * sy, _box.width() * sx, _box.height() * sy};
+}
+
+bool FrameLoop::movingOpaque() const
+{
+    return !_moving.isEmpty() && !_moving.first().hasAlphaChannel();
+}
+
+void FrameLoop::componentComplete()
+{
+    QQuickItem::componentComplete();
+    rebuild();
+}
+
+void FrameLoop::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        rebuild();
+}
+
+PictureProvider *FrameLoop::provider() const
+{
+    QQmlEngine *engine = qmlEngine(this);
+    return engine ? dynamic_cast<PictureProvider *>(engine->imageProvider(QStringLiteral("assets")))
+                  : nullptr;
+}
+
+void FrameLoop::rebuild()
+{
+    if (!isComponentComplete())
+        return;
+    _still = {};
+    _moving.clear();
+    _box = {};
+    const QSize pixels(qRound(width() * _pixelsPerUnit), qRound(height() * _pixelsPerUnit));
+    PictureProvider *pictures = provider();
+    if (pictures && !pixels.isEmpty()) {
+        const auto loaded = [&](const QString &name) {
+            QImage image = name.isEmpty() ? QImage() : pictures->picture(name);
+            if (image.isNull())
+                return image;
+            image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(1);
+            return image;
+        };
+        QImage backdrop = loaded(_backdrop);
+        if (backdrop.isNull()) {
+            backdrop = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            backdrop.fill(Qt::transparent);
+        }
+        QList<QImage> composed;
+        for (const QString &name : std::as_const(_frames)) {
+            QImage frame = backdrop;
+            const QImage over = loaded(name);
+            if (!over.isNull()) {
+                QPainter painter(&frame);
+                painter.drawImage(0, 0, over);
+            }
+            composed.append(frame);
+        }
+        if (composed.isEmpty())
+            composed.append(backdrop);
+        for (const QImage &frame : std::as_const(composed))
+            _box |= differing(composed.first(), frame);
+        _still = composed.first();
+        if (!_box.isEmpty()) {
+            // The moving part is drawn over a hole, so a frame's own
+            // transparent pixels show what lies beneath the loop, not frame 0.
+            QPainter painter(&_still);
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.fillRect(_box, Qt::transparent);
+            painter.end();
+            bool opaque = true;
+            for (const QImage &frame : std::as_const(composed)) {
+                _moving.append(frame.copy(_box));
+                opaque = opaque && solid(_moving.last());
+            }
+            if (opaque) {
+                for (QImage &part : _moving)
+                    part = part.convertToFormat(QImage::Format_RGB32);
+            }
+        }
+    }
+    _texturesDirty = true;
+    emit picturesChanged();
+    update();
+}
+
+QSGNode *FrameLoop::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<LoopNode *>(old);
+    if (_still.isNull()) {
+        delete node;
+        return nullptr;
+    }
+    if (node && _texturesDirty) {
+        delete node;
+        node = nullptr;
+    }
+    if (!node) {
+        node = new LoopNode;
+        const auto texture = [&](const QImage &image) {
+            node->textures.emplace_back(window()->createTextureFromImage(image));
+            return node->textures.back().get();
+        };
+        node->still = window()->createImageNode();
+        node->still->setFiltering(QSGTexture::Nearest);
+        node->still->setTexture(texture(_still));
+        node->appendChildNode(node->still);
+        if (!_moving.isEmpty()) {
+            for (const QImage &part : std::as_const(_moving))
+                texture(part);
+            node->moving = window()->createImageNode();
+            node->moving->setFiltering(QSGTexture::Nearest);
+            node->moving->setTexture(node->textures.at(1).get());
+            node->appendChildNode(node->moving);
+        }
+        _texturesDirty = false;
+    }
+    // Setting a node's rect marks it dirty even when it stays: only a new
+    // frame may, and only the moving part's.
+    if (node->still->rect() != boundingRect())
+        node->still->setRect(boundingRect());
+    if (node->moving) {
+        const int count = int(_moving.size());
+        QSGTexture *texture = node->textures.at(1 + ((_frame % count) + count) % count).get();
+        if (node->moving->texture() != texture)
+            node->moving->setTexture(texture);
+        if (node->moving->rect() != movingRect())
+            node->moving->setRect(movingRect());
+    }
+    return node;
+}

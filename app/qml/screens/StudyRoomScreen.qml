@@ -19,48 +19,6 @@ ScreenView {
         }
     }
 
-    PixelImage {
-        objectName: "roomBackground"
-        anchors.fill: parent
-        source: Theme.asset("studyBg")
-        fillMode: Image.PreserveAspectCrop
-    }
-
-    ScreenHeader {
-        id: header
-        z: 2
-        title: "Study Room"
-
-        leftItems: HeaderButton {
-            objectName: "btnLessonList"
-            name: "레슨 목록"
-            source: Theme.asset("btnLessonList")
-            onTapped: room.pressLessonList()
-        }
-
-        rightItems: HeaderButton {
-            objectName: "btnSetting"
-            name: "설정"
-            source: Theme.asset("btnSetting")
-            onTapped: room.pressSettings()
-        }
-    }
-
-    Image {
-        objectName: "btnMyList"
-        anchors.right: parent.right
-        anchors.rightMargin: 16
-        anchors.top: header.bottom
-        anchors.topMargin: 18
-        source: myListTap.pressed ? Theme.asset("btnMyList_s") : Theme.asset("btnMyList_n")
-
-        TapArea {
-            id: myListTap
-            name: "My List"
-            onActivated: room.pressMyList()
-        }
-    }
-
     // Loops move only while the room is what the learner looks at: on show,
     // with no pop-up, spinner or alert over it.
     readonly property bool inView: screen.visible && PopUpManager.count === 0 && !SpinnerPresenter.visible && !AlertPresenter.showing
@@ -77,130 +35,221 @@ ScreenView {
         onTriggered: screen.tick = screen.tick + 1
     }
 
-    // The cat of the attendance grade with its loop at 16 frames a second.
-    Item {
-        id: cat
-        objectName: "cat"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.top: header.bottom
-        anchors.topMargin: 90
-        width: 420
-        height: 380
-        scale: catTap.pressed ? 0.99 : 1
+    // Device pixels a design unit covers, as PixelImage counts them.
+    readonly property real pixelsPerUnit: Math.min(screen.Window.width / RootBackend.designWidth, screen.Window.height / RootBackend.designHeight) * screen.Screen.devicePixelRatio
 
-        readonly property int frame: screen.tick % Math.max(1, room.catFramePictures.length)
+    // What holds still while the room idles. Where a GPU draws (which redraws
+    // the whole window every frame) it is drawn once into one texture of the
+    // window's pixels, so a tick draws that texture, the cat's moving part and
+    // a glow instead of every picture and text of the room. The software
+    // renderer redraws only what changed, and would redraw a layer whole.
+    // Nothing in here may change with the clock.
+    Item {
+        id: still
+        objectName: "roomStill"
+        anchors.fill: parent
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        layer.smooth: false
+        layer.textureSize: still.pixels
+
+        // Whole pixels, as the window has them.
+        readonly property var pixels: Qt.size(Math.round(still.width * screen.pixelsPerUnit), Math.round(still.height * screen.pixelsPerUnit))
 
         PixelImage {
-            objectName: "catBackdrop"
+            objectName: "roomBackground"
             anchors.fill: parent
-            source: Theme.asset(room.catBackdropPicture)
+            source: Theme.asset("studyBg")
+            fillMode: Image.PreserveAspectCrop
         }
 
-        // Every frame is held loaded, so a tick only swaps to a texture that
-        // exists: nothing is read or uploaded again while the loop plays.
-        Repeater {
-            model: room.catFramePictures
+        ScreenHeader {
+            id: header
+            z: 2
+            title: "Study Room"
 
-            delegate: PixelImage {
-                required property string modelData
-                anchors.fill: parent
-                visible: false
-                source: Theme.asset(modelData)
+            leftItems: HeaderButton {
+                objectName: "btnLessonList"
+                name: "레슨 목록"
+                source: Theme.asset("btnLessonList")
+                onTapped: room.pressLessonList()
+            }
+
+            rightItems: HeaderButton {
+                objectName: "btnSetting"
+                name: "설정"
+                source: Theme.asset("btnSetting")
+                onTapped: room.pressSettings()
             }
         }
 
-        PixelImage {
-            objectName: "catAnimation"
-            anchors.fill: parent
-            source: Theme.asset(room.catFramePictures[cat.frame] ?? "")
+        Image {
+            objectName: "btnMyList"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.top: header.bottom
+            anchors.topMargin: 18
+            source: myListTap.pressed ? Theme.asset("btnMyList_s") : Theme.asset("btnMyList_n")
+
+            TapArea {
+                id: myListTap
+                name: "My List"
+                onActivated: room.pressMyList()
+            }
         }
 
-        TapArea {
-            id: catTap
-            name: room.catName
-            onActivated: room.pressCat()
+        // The cat of the attendance grade, drawn by catLoop above the still
+        // part; here it takes the touches.
+        Item {
+            id: cat
+            objectName: "cat"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: header.bottom
+            anchors.topMargin: 90
+            width: 420
+            height: 380
+            scale: catTap.pressed ? 0.99 : 1
+
+            TapArea {
+                id: catTap
+                name: room.catName
+                onActivated: room.pressCat()
+            }
         }
-    }
 
-    // White on the pale backdrop needs a deep coral band behind it to be read.
-    Rectangle {
-        anchors.centerIn: notice
-        width: Math.min(600, notice.paintedWidth + 44)
-        height: notice.paintedHeight + 18
-        radius: height / 2
-        color: Theme.deepAccentColor
-        visible: notice.text.length > 0
-    }
-
-    StyledLabel {
-        id: notice
-        objectName: "notice"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.top: cat.bottom
-        anchors.topMargin: 24
-        width: 540
-        look: CustomTheme.baseFormat
-        lineHeight: metrics.height + 3
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-        text: room.noticeText
-
-        FontMetrics {
-            id: metrics
-            font.family: Theme.boldFontFamily
-            font.pixelSize: Theme.noticeFontSize
+        // White on the pale backdrop needs a deep coral band behind it to be read.
+        Rectangle {
+            anchors.centerIn: notice
+            width: Math.min(600, notice.paintedWidth + 44)
+            height: notice.paintedHeight + 18
+            radius: height / 2
+            color: Theme.deepAccentColor
+            visible: notice.text.length > 0
         }
-    }
-
-    Image {
-        id: bar
-        y: strip.y - height - 14
-        width: 640
-        source: Theme.asset("studyBar")
 
         StyledLabel {
-            id: lessonLabel
-            objectName: "lessonLabel"
-            anchors.centerIn: parent
-            text: room.lessonLabel
-            font.family: Theme.boldFontFamily
-            font.pixelSize: Theme.titleFontSize
-            color: "white"
-            Behavior on opacity {
-                NumberAnimation {
-                    duration: 300
+            id: notice
+            objectName: "notice"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: cat.bottom
+            anchors.topMargin: 24
+            width: 540
+            look: CustomTheme.baseFormat
+            lineHeight: metrics.height + 3
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            text: room.noticeText
+
+            FontMetrics {
+                id: metrics
+                font.family: Theme.boldFontFamily
+                font.pixelSize: Theme.noticeFontSize
+            }
+        }
+
+        Image {
+            id: bar
+            y: strip.y - height - 14
+            width: 640
+            source: Theme.asset("studyBar")
+
+            StyledLabel {
+                id: lessonLabel
+                objectName: "lessonLabel"
+                anchors.centerIn: parent
+                text: room.lessonLabel
+                font.family: Theme.boldFontFamily
+                font.pixelSize: Theme.titleFontSize
+                color: "white"
+                Behavior on opacity {
+                    NumberAnimation {
+                        duration: 300
+                    }
+                }
+            }
+
+            Image {
+                objectName: "btnPrevious"
+                anchors.verticalCenter: parent.verticalCenter
+                x: 10
+                scale: previousTap.pressed ? 0.98 : 1
+                source: Theme.asset("btnLeft_n")
+
+                TapArea {
+                    id: previousTap
+                    name: "이전 레슨"
+                    onActivated: room.pagePrevious()
+                }
+            }
+
+            Image {
+                objectName: "btnNext"
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                scale: nextTap.pressed ? 0.98 : 1
+                source: Theme.asset("btnRight_n")
+
+                TapArea {
+                    id: nextTap
+                    name: "다음 레슨"
+                    onActivated: room.pageNext()
                 }
             }
         }
 
         Image {
-            objectName: "btnPrevious"
-            anchors.verticalCenter: parent.verticalCenter
-            x: 10
-            scale: previousTap.pressed ? 0.98 : 1
-            source: Theme.asset("btnLeft_n")
+            id: testButton
+            objectName: "btnTest"
+            anchors.horizontalCenter: parent.horizontalCenter
+            // The button and its score label are centred as one.
+            anchors.horizontalCenterOffset: testLabel.text.length > 0 ? -(testLabel.width + testLabel.anchors.leftMargin) / 2 : 0
+            y: screen.height - height - 40
+            source: Theme.asset(testTap.pressed && room.testButtonPressedPicture !== "" ? room.testButtonPressedPicture : room.testButtonPicture)
+
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: 300
+                }
+            }
+
+            Text {
+                id: testLabel
+                objectName: "testLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.left: parent.right
+                anchors.leftMargin: 12
+                text: room.testButtonLabel
+                Accessible.role: Accessible.StaticText
+                Accessible.name: testLabel.text
+                Accessible.ignored: testLabel.text === ""
+                font.family: Theme.mainFontFamily
+                font.pixelSize: Theme.captionFontSize
+                // Beside the picture, on the pale backdrop: dark, not white.
+                color: Theme.darkTextColor
+            }
 
             TapArea {
-                id: previousTap
-                name: "이전 레슨"
-                onActivated: room.pagePrevious()
+                id: testTap
+                name: room.testButtonSpokenName
+                onActivated: room.pressTest()
             }
         }
+    }
 
-        Image {
-            objectName: "btnNext"
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.right: parent.right
-            anchors.rightMargin: 10
-            scale: nextTap.pressed ? 0.98 : 1
-            source: Theme.asset("btnRight_n")
-
-            TapArea {
-                id: nextTap
-                name: "다음 레슨"
-                onActivated: room.pageNext()
-            }
-        }
+    // The cat's backdrop and its loop at 16 frames a second: a tick redraws
+    // only the part of the cat that moves. It takes no touch: the cat does.
+    FrameLoop {
+        id: catLoop
+        objectName: "catAnimation"
+        x: cat.x
+        y: cat.y
+        width: cat.width
+        height: cat.height
+        scale: cat.scale
+        pixelsPerUnit: screen.pixelsPerUnit
+        backdrop: room.catBackdropPicture
+        frames: room.catFramePictures
+        frame: screen.tick
     }
 
     ListView {
@@ -264,7 +313,10 @@ ScreenView {
                     model: page.sets
 
                     SetItem {
-                        tick: screen.tick
+                        id: set
+                        // Only a glowing set follows the clock: each tick would
+                        // wake the bindings of every set the strip holds.
+                        tick: set.item?.glow ? screen.tick : 0
                     }
                 }
             }
@@ -289,41 +341,4 @@ ScreenView {
         }
     }
 
-    Image {
-        id: testButton
-        objectName: "btnTest"
-        anchors.horizontalCenter: parent.horizontalCenter
-        // The button and its score label are centred as one.
-        anchors.horizontalCenterOffset: testLabel.text.length > 0 ? -(testLabel.width + testLabel.anchors.leftMargin) / 2 : 0
-        y: screen.height - height - 40
-        source: Theme.asset(testTap.pressed && room.testButtonPressedPicture !== "" ? room.testButtonPressedPicture : room.testButtonPicture)
-
-        Behavior on opacity {
-            NumberAnimation {
-                duration: 300
-            }
-        }
-
-        Text {
-            id: testLabel
-            objectName: "testLabel"
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.left: parent.right
-            anchors.leftMargin: 12
-            text: room.testButtonLabel
-            Accessible.role: Accessible.StaticText
-            Accessible.name: testLabel.text
-            Accessible.ignored: testLabel.text === ""
-            font.family: Theme.mainFontFamily
-            font.pixelSize: Theme.captionFontSize
-            // Beside the picture, on the pale backdrop: dark, not white.
-            color: Theme.darkTextColor
-        }
-
-        TapArea {
-            id: testTap
-            name: room.testButtonSpokenName
-            onActivated: room.pressTest()
-        }
-    }
 }

@@ -1,4 +1,5 @@
 #include "AppDriver.h"
+#include "ReaderAudit.h"
 #include "Root.h"
 #include "UiQuery.h"
 #include "appdata/AppDB.h"
@@ -17,13 +18,18 @@
 #include "view/screens/MainScreen.h"
 #include "view/screens/StudyRoomScreen.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegion>
+#include <QSGRendererInterface>
+#include <QSGTextureProvider>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using M = MainScreen;
 
@@ -333,11 +339,13 @@ private slots:
         LocalSaveData::close();
         startOnStudyRoom();
         QCOMPARE(room()->catGrade(), grade);
-        QCOMPARE(sourceOf(_driver->find("catBackdrop")),
-                 picture(QStringLiteral("cat%1Bg").arg(grade)));
-        const QString frame = sourceOf(_driver->find("catAnimation"));
-        QVERIFY2(frame.startsWith(picture(QStringLiteral("ani%1cat00").arg(grade))),
-                 qPrintable(frame));
+        QQuickItem *loop = _driver->find("catAnimation");
+        QVERIFY(loop);
+        QCOMPARE(loop->property("backdrop").toString(), QStringLiteral("cat%1Bg").arg(grade));
+        const QStringList frames = loop->property("frames").toStringList();
+        QVERIFY(!frames.isEmpty());
+        for (const QString &frame : frames)
+            QVERIFY2(frame.startsWith(QStringLiteral("ani%1cat00").arg(grade)), qPrintable(frame));
         _driver->screenshot(QStringLiteral("study-room-cat-grade-%1").arg(grade));
     }
 
@@ -359,7 +367,7 @@ private slots:
         QVERIFY(glow && glow->isVisible());
         const auto state = [&] {
             return QStringLiteral("%1 %2")
-                .arg(sourceOf(_driver->find("catAnimation")))
+                .arg(_driver->find("catAnimation")->property("frame").toInt())
                 .arg(glow->opacity());
         };
         const auto moves = [&] {
@@ -388,9 +396,9 @@ private slots:
         QVERIFY(moves());
     }
 
-    // The room draws the cat's loop 16 times a second: the background and the
-    // cat hold as many pixels as they cover on the screen, so a frame copies
-    // them 1:1, at any window size.
+    // The room draws the cat's loop 16 times a second: the background, the
+    // still part of the room and the cat hold as many pixels as they cover on
+    // the screen, so a frame copies them 1:1, at any window size.
     void roomPicturesHoldTheirShownPixels_data()
     {
         QTest::addColumn<QSize>("window");
@@ -406,15 +414,30 @@ private slots:
         startOnStudyRoom();
         QCOMPARE(_driver->window()->size(), window);
         const qreal dpr = _driver->window()->effectiveDevicePixelRatio();
-        const QList<QQuickItem *> pictures = {_driver->find("roomBackground"),
-                                              _driver->find("catBackdrop"),
-                                              _driver->find("catAnimation")};
+        const auto shownPixels = [dpr](const QQuickItem *item) {
+            return item->mapRectToScene(item->boundingRect()).size() * dpr;
+        };
+        const auto holdsItsPixels = [](const QSizeF &shown, const QSize &loaded) {
+            return std::abs(loaded.width() - shown.width()) <= 1 &&
+                   std::abs(loaded.height() - shown.height()) <= 1;
+        };
+        QQuickItem *loop = _driver->find("catAnimation");
+        QVERIFY(loop);
+        QVERIFY2(holdsItsPixels(shownPixels(loop), loop->property("pixelSize").toSize()),
+                 qPrintable(QStringLiteral("cat shown %1 px wide, made %2")
+                                .arg(shownPixels(loop).width())
+                                .arg(loop->property("pixelSize").toSize().width())));
+        QQuickItem *still = _driver->find("roomStill");
+        QVERIFY(still);
+        QVERIFY(holdsItsPixels(
+            shownPixels(still),
+            still->property("layer").value<QObject *>()->property("textureSize").toSize()));
+        const QList<QQuickItem *> pictures = {_driver->find("roomBackground")};
         for (QQuickItem *item : pictures) {
             QVERIFY(item);
-            const QSizeF shown = item->mapRectToScene(item->boundingRect()).size() * dpr;
+            const QSizeF shown = shownPixels(item);
             const QSize loaded = item->property("sourceSize").toSize();
-            QVERIFY2(std::abs(loaded.width() - shown.width()) <= 1 &&
-                         std::abs(loaded.height() - shown.height()) <= 1,
+            QVERIFY2(holdsItsPixels(shown, loaded),
                      qPrintable(QStringLiteral("%1 shown %2x%3 px, loaded %4x%5")
                                     .arg(item->objectName())
                                     .arg(shown.width())
@@ -425,6 +448,130 @@ private slots:
             QCOMPARE(qRound(item->implicitWidth()), loaded.width());
             QCOMPARE(qRound(item->implicitHeight()), loaded.height());
         }
+    }
+
+    // A tick of the room's clock changes the moving part of the cat and the
+    // glow of a due set and nothing else on the screen; the still part of the
+    // room is drawn once, not again with each tick, until something in it
+    // changes (here a pressed button).
+    void aTickRedrawsOnlyWhatMoves()
+    {
+        seed(MIXED_MONTH);
+        startOnStudyRoom();
+        QQuickItem *still = _driver->find("roomStill");
+        QQuickItem *loop = _driver->find("catAnimation");
+        QQuickItem *glow = childNamed(_driver->find("set3"), "setGlow");
+        QVERIFY(still && loop && glow && glow->isVisible());
+        // Where a GPU draws, the still part is one texture drawn once; the
+        // software renderer redraws only what changed anyway.
+        const bool layered =
+            still->property("layer").value<QObject *>()->property("enabled").toBool();
+        QCOMPARE(layered, _driver->window()->rendererInterface()->graphicsApi() !=
+                              QSGRendererInterface::Software);
+        std::unique_ptr<QSignalSpy> redrawn;
+        if (layered) {
+            QSGTextureProvider *layer = still->textureProvider();
+            QVERIFY(layer);
+            redrawn = std::make_unique<QSignalSpy>(layer, &QSGTextureProvider::textureChanged);
+        }
+
+        const qreal dpr = _driver->window()->effectiveDevicePixelRatio();
+        const auto pixels = [dpr](const QRectF &scene) {
+            const QRectF r(scene.topLeft() * dpr, scene.size() * dpr);
+            return r.toAlignedRect().adjusted(-1, -1, 1, 1);
+        };
+        const QRectF moving = loop->property("movingRect").toRectF();
+        QVERIFY(!moving.isEmpty());
+        const QRegion moves = QRegion(pixels(loop->mapRectToScene(moving))) +
+                              QRegion(pixels(glow->mapRectToScene(glow->boundingRect())));
+
+        const QImage before = _driver->window()->grabWindow();
+        const int frame = loop->property("frame").toInt();
+        QVERIFY(_driver->waitFor([&] { return loop->property("frame").toInt() >= frame + 3; }));
+        const QImage after = _driver->window()->grabWindow();
+        QCOMPARE(after.size(), before.size());
+        QRect changed;
+        QStringList outside;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (after.pixel(x, y) == before.pixel(x, y))
+                    continue;
+                changed |= QRect(x, y, 1, 1);
+                if (!moves.contains(QPoint(x, y)) && outside.size() < 5)
+                    outside << QStringLiteral("%1,%2").arg(x).arg(y);
+            }
+        }
+        QVERIFY2(!changed.isEmpty(), "the loop did not move");
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char(' '))));
+        QVERIFY2(!redrawn || redrawn->isEmpty(), "the still part was drawn again by a tick");
+
+        // A pressed button in the still part shows at once.
+        QQuickItem *myList = _driver->find("btnMyList");
+        QVERIFY(myList);
+        const QPoint centre =
+            myList->mapToScene(QPointF(myList->width() / 2, myList->height() / 2)).toPoint();
+        const QImage unpressed = _driver->window()->grabWindow();
+        QTest::mousePress(_driver->window(), Qt::LeftButton, Qt::NoModifier, centre);
+        QVERIFY(!redrawn || _driver->waitFor([&] { return !redrawn->isEmpty(); }, 1000));
+        const QRect button = pixels(myList->mapRectToScene(myList->boundingRect()));
+        QVERIFY(_driver->window()->grabWindow().copy(button) != unpressed.copy(button));
+        QTest::mouseRelease(_driver->window(), Qt::LeftButton, Qt::NoModifier, centre);
+        QVERIFY(toastShown(QStringLiteral("등록된 단어가 없습니다.")));
+    }
+
+    // The controls drawn in the room's still part are still found by their
+    // Korean names and take a finger's tap.
+    void stillControlsAnswer_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("spokenName"); // empty: the backend's
+        QTest::addColumn<QString>("leadsTo");    // a screen, a toast or the lesson shown
+        QTest::addRow("lesson list") << "btnLessonList"
+                                     << "레슨 목록" << M::MONTH_LIST_SCREEN;
+        QTest::addRow("settings") << "btnSetting"
+                                  << "설정" << M::SETTINGS_SCREEN;
+        QTest::addRow("my list") << "btnMyList"
+                                 << "My List"
+                                 << "등록된 단어가 없습니다.";
+        QTest::addRow("cat") << "cat"
+                             << "출석표 보기"
+                             << "popUp";
+        QTest::addRow("next lesson") << "btnNext"
+                                     << "다음 레슨"
+                                     << "Lesson 2";
+        QTest::addRow("quiz") << "btnTest" << QString() << "먼저 학습을 완료해주세요.";
+    }
+    void stillControlsAnswer()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, spokenName);
+        QFETCH(QString, leadsTo);
+        seed({});
+        startOnStudyRoom();
+        // The button a screen reader meets in the control (beside its label).
+        QAccessibleInterface *element = nullptr;
+        for (QAccessibleInterface *each : ReaderAudit::treeElements(_driver->window())) {
+            auto *item = qobject_cast<QQuickItem *>(each->object());
+            for (; item && !element; item = item->parentItem()) {
+                if (item->objectName() == control && each->role() == QAccessible::Button)
+                    element = each;
+            }
+        }
+        QVERIFY(element);
+        QCOMPARE(element->text(QAccessible::Name),
+                 spokenName.isEmpty() ? room()->testButtonSpokenName() : spokenName);
+        QVERIFY(!element->state().invisible);
+
+        QVERIFY(_driver->touchTap(control));
+        if (leadsTo.startsWith(QLatin1String("show")))
+            QVERIFY(_driver->waitForScreen(leadsTo));
+        else if (leadsTo == "popUp")
+            QVERIFY(_driver->waitFor([] { return PopUpManager::instance()->count() == 1; }));
+        else if (leadsTo.startsWith(QLatin1String("Lesson")))
+            QVERIFY(_driver->waitFor(
+                [&] { return _driver->text("lessonLabel") == leadsTo && stripSettled(); }));
+        else
+            QVERIFY(toastShown(leadsTo));
     }
 
     void myListWithoutFavourites()

@@ -51,6 +51,12 @@ ScreenView {
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.smooth: false
         layer.textureSize: still.pixels
+        // Drawn opaque: it covers the window, so nothing beneath it is drawn
+        // and it is copied, not blended.
+        layer.effect: ShaderEffect {
+            property var source
+            blending: false
+        }
 
         // Whole pixels, as the window has them.
         readonly property var pixels: Qt.size(Math.round(still.width * screen.pixelsPerUnit), Math.round(still.height * screen.pixelsPerUnit))

@@ -103,8 +103,8 @@ ScreenView {
             }
         }
 
-        // The cat of the attendance grade, drawn by catLoop above the still
-        // part; here it takes the touches.
+        // The cat of the attendance grade; what moves is drawn by catLoop,
+        // above the still part.
         Item {
             id: cat
             objectName: "cat"
@@ -114,6 +114,16 @@ ScreenView {
             width: 420
             height: 380
             scale: catTap.pressed ? 0.99 : 1
+
+            // Backdrop and cat as they hold still, drawn once with the rest.
+            FrameLoop {
+                objectName: "catStill"
+                anchors.fill: parent
+                part: FrameLoop.Still
+                pixelsPerUnit: screen.pixelsPerUnit
+                backdrop: room.catBackdropPicture
+                frames: room.catFramePictures
+            }
 
             TapArea {
                 id: catTap
@@ -242,11 +252,12 @@ ScreenView {
         }
     }
 
-    // The cat's backdrop and its loop at 16 frames a second: a tick redraws
-    // only the part of the cat that moves. It takes no touch: the cat does.
+    // The cat's loop at 16 frames a second: a tick redraws only the part of
+    // the cat that moves. It takes no touch: the cat does.
     FrameLoop {
         id: catLoop
         objectName: "catAnimation"
+        part: FrameLoop.Moving
         x: cat.x
         y: cat.y
         width: cat.width

@@ -52,6 +52,7 @@ public:
     std::vector<std::unique_ptr<QSGTexture>> textures;
     QSGImageNode *still = nullptr;
     QSGImageNode *moving = nullptr;
+    std::size_t firstMoving = 0;
 };
 
 } // namespace
@@ -85,8 +86,18 @@ void FrameLoop::setFrame(int frame)
         return;
     _frame = frame;
     emit frameChanged();
-    if (_moving.size() > 1)
+    if (_moving.size() > 1 && _part != Part::Still)
         update();
+}
+
+void FrameLoop::setPart(Part part)
+{
+    if (_part == part)
+        return;
+    _part = part;
+    emit partChanged();
+    _texturesDirty = true;
+    update();
 }
 
 void FrameLoop::setPixelsPerUnit(qreal pixelsPerUnit)
@@ -206,31 +217,32 @@ QSGNode *FrameLoop::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     }
     if (!node) {
         node = new LoopNode;
-        const auto texture = [&](const QImage &image) {
-            node->textures.emplace_back(window()->createTextureFromImage(image));
-            return node->textures.back().get();
+        const auto imageNode = [&](const QImage &first) {
+            QSGImageNode *image = window()->createImageNode();
+            image->setFiltering(QSGTexture::Nearest);
+            node->textures.emplace_back(window()->createTextureFromImage(first));
+            image->setTexture(node->textures.back().get());
+            node->appendChildNode(image);
+            return image;
         };
-        node->still = window()->createImageNode();
-        node->still->setFiltering(QSGTexture::Nearest);
-        node->still->setTexture(texture(_still));
-        node->appendChildNode(node->still);
-        if (!_moving.isEmpty()) {
-            for (const QImage &part : std::as_const(_moving))
-                texture(part);
-            node->moving = window()->createImageNode();
-            node->moving->setFiltering(QSGTexture::Nearest);
-            node->moving->setTexture(node->textures.at(1).get());
-            node->appendChildNode(node->moving);
+        if (_part != Part::Moving)
+            node->still = imageNode(_still);
+        if (_part != Part::Still && !_moving.isEmpty()) {
+            node->moving = imageNode(_moving.first());
+            node->firstMoving = node->textures.size() - 1;
+            for (qsizetype i = 1; i < _moving.size(); ++i)
+                node->textures.emplace_back(window()->createTextureFromImage(_moving.at(i)));
         }
         _texturesDirty = false;
     }
     // Setting a node's rect marks it dirty even when it stays: only a new
     // frame may, and only the moving part's.
-    if (node->still->rect() != boundingRect())
+    if (node->still && node->still->rect() != boundingRect())
         node->still->setRect(boundingRect());
     if (node->moving) {
         const int count = int(_moving.size());
-        QSGTexture *texture = node->textures.at(1 + ((_frame % count) + count) % count).get();
+        QSGTexture *texture =
+            node->textures.at(node->firstMoving + ((_frame % count) + count) % count).get();
         if (node->moving->texture() != texture)
             node->moving->setTexture(texture);
         if (node->moving->rect() != movingRect())

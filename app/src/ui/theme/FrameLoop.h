@@ -21,6 +21,9 @@ class FrameLoop : public QQuickItem
     Q_PROPERTY(QString backdrop READ backdrop WRITE setBackdrop NOTIFY backdropChanged)
     Q_PROPERTY(QStringList frames READ frames WRITE setFrames NOTIFY framesChanged)
     Q_PROPERTY(int frame READ frame WRITE setFrame NOTIFY frameChanged)
+    // Which of the two it draws: both, or one, so that the still picture can
+    // lie in a texture drawn once while the moving part is drawn above it.
+    Q_PROPERTY(Part part READ part WRITE setPart NOTIFY partChanged)
     // Device pixels a design unit covers; the pictures are made that large.
     Q_PROPERTY(
         qreal pixelsPerUnit READ pixelsPerUnit WRITE setPixelsPerUnit NOTIFY pixelsPerUnitChanged)
@@ -31,6 +34,9 @@ class FrameLoop : public QQuickItem
     Q_PROPERTY(bool movingOpaque READ movingOpaque NOTIFY picturesChanged)
 
 public:
+    enum class Part { Whole, Still, Moving };
+    Q_ENUM(Part)
+
     explicit FrameLoop(QQuickItem *parent = nullptr);
 
     QString backdrop() const { return _backdrop; }
@@ -39,6 +45,8 @@ public:
     void setFrames(const QStringList &names);
     int frame() const { return _frame; }
     void setFrame(int frame);
+    Part part() const { return _part; }
+    void setPart(Part part);
     qreal pixelsPerUnit() const { return _pixelsPerUnit; }
     void setPixelsPerUnit(qreal pixelsPerUnit);
 
@@ -50,6 +58,7 @@ signals:
     void backdropChanged();
     void framesChanged();
     void frameChanged();
+    void partChanged();
     void pixelsPerUnitChanged();
     void picturesChanged();
 
@@ -65,6 +74,7 @@ private:
     QString _backdrop;
     QStringList _frames;
     int _frame = 0;
+    Part _part = Part::Whole;
     qreal _pixelsPerUnit = 1;
 
     // The first frame over the backdrop with the moving part cut out, and

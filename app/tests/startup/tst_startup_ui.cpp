@@ -296,17 +296,16 @@ private slots:
         }
         // The cat's backdrop as the view shows it: at its design size, loaded
         // at the pixels it covers.
-        QQuickItem *backdrop = _driver->find("catBackdrop");
+        QQuickItem *backdrop = _driver->find("catStill");
         QVERIFY(backdrop);
-        QCOMPARE(backdrop->property("status").toInt(), 1); // Image.Ready
-        const QString name = backdrop->property("source").toUrl().fileName();
+        const QString name = backdrop->property("backdrop").toString();
         const QSize backdropSize = QImage(appDir + "/atlascat/" + name + ".png").size() / 2;
         QVERIFY2(!backdropSize.isEmpty(), qPrintable(name));
         QCOMPARE(backdrop->size().toSize(), backdropSize);
         const QSizeF shown = backdrop->mapRectToScene(backdrop->boundingRect()).size() *
                              _driver->window()->effectiveDevicePixelRatio();
-        const QSize loaded = backdrop->property("sourceSize").toSize();
-        QVERIFY2(std::abs(loaded.width() - shown.width()) <= 1 &&
+        const QSize loaded = backdrop->property("pixelSize").toSize();
+        QVERIFY2(!loaded.isEmpty() && std::abs(loaded.width() - shown.width()) <= 1 &&
                      std::abs(loaded.height() - shown.height()) <= 1,
                  qPrintable(QStringLiteral("shown %1x%2 px, loaded %3x%4")
                                 .arg(shown.width())

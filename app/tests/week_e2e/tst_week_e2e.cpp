@@ -300,9 +300,11 @@ private slots:
         STEP(_road->confirmAttendance(week, "day8-attendance-card"));
         // Four days of seven give the middle grade.
         QCOMPARE(_road->room()->catGrade(), 3);
-        QCOMPARE(WeekRoad::sourceOf(_driver->find("catBackdrop")), WeekRoad::picture("cat3Bg"));
-        QVERIFY(WeekRoad::sourceOf(_driver->find("catAnimation"))
-                    .startsWith(WeekRoad::picture("ani3cat00")));
+        QQuickItem *cat = _driver->find("catAnimation");
+        QVERIFY(cat);
+        QCOMPARE(cat->property("backdrop").toString(), QStringLiteral("cat3Bg"));
+        const QStringList frames = cat->property("frames").toStringList();
+        QVERIFY(!frames.isEmpty() && frames.first().startsWith(QLatin1String("ani3cat00")));
         // The alarm stayed off: nothing was booked again on the bus.
         QVERIFY(_road->pending().isEmpty());
         STEP(shot("day8-study-room"));

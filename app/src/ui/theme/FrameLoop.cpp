@@ -1,5 +1,6 @@
 #include "theme/FrameLoop.h"
 
+#include "theme/BaseTheme.h"
 #include "theme/PictureProvider.h"
 
 #include <QPainter>
@@ -138,8 +139,9 @@ void FrameLoop::geometryChange(const QRectF &newGeometry, const QRectF &oldGeome
 PictureProvider *FrameLoop::provider() const
 {
     QQmlEngine *engine = qmlEngine(this);
-    return engine ? dynamic_cast<PictureProvider *>(engine->imageProvider(QStringLiteral("assets")))
-                  : nullptr;
+    return engine
+               ? dynamic_cast<PictureProvider *>(engine->imageProvider(BaseTheme::ASSETS_PROVIDER))
+               : nullptr;
 }
 
 void FrameLoop::rebuild()

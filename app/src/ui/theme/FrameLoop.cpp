@@ -10,9 +10,20 @@
 #include <QSGTexture>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The pictures last made: the two parts of one loop share them, uncopied.
+struct Made
+{
+    QString key;
+    const PictureProvider *provider = nullptr;
+    QImage still;
+    QList<QImage> moving;
+    QRect box;
+};
 
 bool solid(const QImage &image)
 {
@@ -146,6 +157,19 @@ PictureProvider *FrameLoop::provider() const
 
 void FrameLoop::rebuild()
 {
+    // Once before the next frame, however many of its inputs changed.
+    _buildDue = true;
+    polish();
+}
+
+void FrameLoop::updatePolish()
+{
+    if (std::exchange(_buildDue, false))
+        build();
+}
+
+void FrameLoop::build()
+{
     if (!isComponentComplete())
         return;
     _still = {};
@@ -153,7 +177,15 @@ void FrameLoop::rebuild()
     _box = {};
     const QSize pixels(qRound(width() * _pixelsPerUnit), qRound(height() * _pixelsPerUnit));
     PictureProvider *pictures = provider();
-    if (pictures && !pixels.isEmpty()) {
+    // The room's two parts of one loop are made from the same pictures.
+    static Made last;
+    const QString key = _backdrop + u'|' + _frames.join(u'|') + u'|' +
+                        QString::number(pixels.width()) + u'x' + QString::number(pixels.height());
+    if (pictures && !pixels.isEmpty() && last.key == key && last.provider == pictures) {
+        _still = last.still;
+        _moving = last.moving;
+        _box = last.box;
+    } else if (pictures && !pixels.isEmpty()) {
         const auto loaded = [&](const QString &name) {
             QImage image = name.isEmpty() ? QImage() : pictures->picture(name);
             if (image.isNull())
@@ -200,6 +232,7 @@ void FrameLoop::rebuild()
                     part = part.convertToFormat(QImage::Format_RGB32);
             }
         }
+        last = {key, pictures, _still, _moving, _box};
     }
     _texturesDirty = true;
     emit picturesChanged();

@@ -66,9 +66,11 @@ protected:
     void componentComplete() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void updatePolish() override;
 
 private:
     void rebuild();
+    void build();
     PictureProvider *provider() const;
 
     QString _backdrop;
@@ -83,4 +85,5 @@ private:
     QList<QImage> _moving;
     QRect _box;
     bool _texturesDirty = true;
+    bool _buildDue = false;
 };

@@ -35,8 +35,8 @@ ScreenView {
         onTriggered: screen.tick = screen.tick + 1
     }
 
-    // Device pixels a design unit covers, as PixelImage counts them.
-    readonly property real pixelsPerUnit: Math.min(screen.Window.width / RootBackend.designWidth, screen.Window.height / RootBackend.designHeight) * screen.Screen.devicePixelRatio
+    // Device pixels a design unit covers, as the room's pictures count them.
+    readonly property real pixelsPerUnit: background.pixelsPerUnit
 
     // What holds still while the room idles. Where a GPU draws (which redraws
     // the whole window every frame) it is drawn once into one texture of the
@@ -62,6 +62,7 @@ ScreenView {
         readonly property var pixels: Qt.size(Math.round(still.width * screen.pixelsPerUnit), Math.round(still.height * screen.pixelsPerUnit))
 
         PixelImage {
+            id: background
             objectName: "roomBackground"
             anchors.fill: parent
             source: Theme.asset("studyBg")

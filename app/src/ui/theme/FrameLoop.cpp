@@ -25,18 +25,6 @@ struct Made
     QRect box;
 };
 
-bool solid(const QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(line[x]) != 255)
-                return false;
-        }
-    }
-    return true;
-}
-
 // Where two pictures of one size differ.
 QRect differing(const QImage &a, const QImage &b)
 {
@@ -225,7 +213,7 @@ void FrameLoop::build()
             bool opaque = true;
             for (const QImage &frame : std::as_const(composed)) {
                 _moving.append(frame.copy(_box));
-                opaque = opaque && solid(_moving.last());
+                opaque = opaque && PictureProvider::isSolid(_moving.last());
             }
             if (opaque) {
                 for (QImage &part : _moving)

@@ -13,20 +13,31 @@ namespace {
 // covers what lies beneath instead of being blended over it.
 QImage opaqueIfSolid(const QImage &image)
 {
-    if (!image.hasAlphaChannel())
+    if (!image.hasAlphaChannel() || !PictureProvider::isSolid(image))
         return image;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+bool PictureProvider::isSolid(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    // Premultiplied or not, the alpha byte is the same.
+    const QImage argb = image.format() == QImage::Format_ARGB32 ||
+                                image.format() == QImage::Format_ARGB32_Premultiplied
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
         for (int x = 0; x < argb.width(); ++x) {
             if (qAlpha(line[x]) != 255)
-                return image;
+                return false;
         }
     }
-    return argb.convertToFormat(QImage::Format_RGB32);
+    return true;
 }
-
-} // namespace
 
 PictureProvider::PictureProvider(Source source, AssetManager *assets)
     : QQuickImageProvider(QQuickImageProvider::Texture), _source(source), _assets(assets)

@@ -22,6 +22,9 @@ public:
     // The picture behind a name, with its scale as device pixel ratio.
     QImage picture(const QString &name) const;
 
+    // Whether no pixel of the picture shows through what lies beneath it.
+    static bool isSolid(const QImage &image);
+
 private:
     Source _source;
     QPointer<AssetManager> _assets;
